@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+#include <cstdint>
+
+namespace fb {
+
+// How a column's values are held and shown, whatever its SQL type.
+enum class FieldType : std::uint8_t {
+    Integer,   // SMALLINT, INTEGER, BIGINT and NUMERIC/DECIMAL: a 64-bit count in units of 10^scale
+    Double,    // FLOAT, DOUBLE PRECISION
+    Text,      // CHAR, VARCHAR and text blobs
+    Date,
+    Time,
+    Timestamp,
+    Boolean,
+    Binary,    // blobs that are not text
+};
+
+struct Column {
+    QString name;       // the result name: alias, "1" appended to a repeated name
+    QString relation;   // the table the value comes from, if any
+    QString field;      // the column name in that table
+    FieldType type = FieldType::Text;
+    int scale = 0;      // 0 or negative, for Integer
+    unsigned sqlType = 0;
+    int subType = 0;
+    unsigned length = 0;
+    unsigned offset = 0;
+    unsigned nullOffset = 0;
+    bool isBlob = false;
+};
+
+} // namespace fb

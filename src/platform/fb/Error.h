@@ -1,0 +1,42 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <exception>
+
+namespace Firebird { class IStatus; }
+
+namespace fb {
+
+// A failure of the database layer, carrying the server's text so the user sees it.
+class Error : public std::exception
+{
+public:
+    enum class Kind {
+        General,
+        Conflict,       // another connection holds an uncommitted change of the row
+        CannotOpen,     // the database file is missing or unreadable
+        InUseElsewhere, // another program opened the embedded file
+        Truncation,     // a value does not fit its column
+    };
+
+    explicit Error(QString message, Kind kind = Kind::General, QList<qint64> codes = {}, QString serverText = {});
+
+    const QString& message() const { return message_; }
+    const QString& serverText() const { return serverText_; }
+    Kind kind() const { return kind_; }
+    bool isConflict() const { return kind_ == Kind::Conflict; }
+    bool hasCode(qint64 code) const { return codes_.contains(code); }
+    const char* what() const noexcept override { return utf8_.constData(); }
+
+    // Translates a status vector; `databaseName` names the file in open failures.
+    static Error fromStatus(const Firebird::IStatus* status, const QString& databaseName = {});
+
+private:
+    QString message_;
+    QString serverText_;
+    Kind kind_;
+    QList<qint64> codes_;
+    QByteArray utf8_;
+};
+
+} // namespace fb

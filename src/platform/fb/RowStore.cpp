@@ -1,0 +1,390 @@
+#include "RowStore.h"
+#include "Codec.h"
+#include "Statement.h"
+
+#include <ibase.h>
+
+#include <cstring>
+
+namespace fb {
+
+namespace {
+
+constexpr std::uint32_t RowsPerChunk = 1u << 16;
+
+// Fixed-size cells in chunks, so growing never copies what is already stored.
+class FixedSlots
+{
+public:
+    explicit FixedSlots(unsigned width = 8) : width_(width) {}
+    unsigned width() const { return width_; }
+    unsigned char* at(std::uint32_t i) { return chunk(i) + std::size_t(i % RowsPerChunk) * width_; }
+    const unsigned char* at(std::uint32_t i) const
+    {
+        return chunks_[i / RowsPerChunk].get() + std::size_t(i % RowsPerChunk) * width_;
+    }
+    std::size_t bytes() const { return chunks_.size() * std::size_t(RowsPerChunk) * width_; }
+
+private:
+    unsigned char* chunk(std::uint32_t i)
+    {
+        const std::size_t c = i / RowsPerChunk;
+        while (chunks_.size() <= c)
+            chunks_.push_back(std::make_unique<unsigned char[]>(std::size_t(RowsPerChunk) * width_));
+        return chunks_[c].get();
+    }
+    unsigned width_;
+    std::vector<std::unique_ptr<unsigned char[]>> chunks_;
+};
+
+// UTF-8 values, each with a varint length, in 1 MiB chunks; a reference packs chunk and position.
+class TextArena
+{
+public:
+    static constexpr unsigned PositionBits = 20;
+    static constexpr std::size_t ChunkSize = std::size_t(1) << PositionBits;
+
+    std::uint32_t add(std::string_view s)
+    {
+        unsigned char prefix[5];
+        unsigned n = 0;
+        for (std::size_t len = s.size();; len >>= 7) {
+            prefix[n++] = static_cast<unsigned char>((len & 0x7f) | (len >= 0x80 ? 0x80 : 0));
+            if (len < 0x80)
+                break;
+        }
+        const std::size_t need = n + s.size();
+        if (chunks_.empty() || used_ + need > capacity_) {
+            capacity_ = std::max(ChunkSize, need); // a large value gets a chunk of its own
+            chunks_.push_back(std::make_unique<char[]>(capacity_));
+            used_ = 0;
+            allocated_ += capacity_;
+        }
+        char* p = chunks_.back().get() + used_;
+        std::memcpy(p, prefix, n);
+        std::memcpy(p + n, s.data(), s.size());
+        const std::uint32_t ref = std::uint32_t(((chunks_.size() - 1) << PositionBits) | used_);
+        used_ += need;
+        return ref;
+    }
+
+    std::string_view get(std::uint32_t ref) const
+    {
+        const char* p = chunks_[ref >> PositionBits].get() + (ref & (ChunkSize - 1));
+        std::size_t len = 0;
+        unsigned shift = 0;
+        for (;; shift += 7) {
+            const auto b = static_cast<unsigned char>(*p++);
+            len |= std::size_t(b & 0x7f) << shift;
+            if (!(b & 0x80))
+                break;
+        }
+        return {p, len};
+    }
+
+    std::size_t bytes() const { return allocated_; }
+
+private:
+    std::vector<std::unique_ptr<char[]>> chunks_;
+    std::size_t used_ = 0;
+    std::size_t capacity_ = 0;
+    std::size_t allocated_ = 0;
+};
+
+unsigned naturalWidth(FieldType type)
+{
+    switch (type) {
+    case FieldType::Integer: return 8;
+    case FieldType::Double: return 8;
+    case FieldType::Date: return 4;
+    case FieldType::Time: return 4;
+    case FieldType::Timestamp: return 8;
+    case FieldType::Boolean: return 1;
+    case FieldType::Text:
+    case FieldType::Binary: return 4;
+    }
+    return 8;
+}
+
+template <typename T>
+void put(unsigned char* p, T v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+} // namespace
+
+struct RowStore::ColumnData {
+    FieldType type;
+    int scale;
+    FixedSlots cells;
+    std::vector<std::uint64_t> nullBits;
+    TextArena arena;
+
+    ColumnData(const ColumnSpec& spec) : type(spec.type), scale(spec.scale), cells(spec.width ? spec.width : naturalWidth(spec.type)) {}
+
+    bool isNull(std::uint32_t p) const { return (nullBits[p >> 6] >> (p & 63)) & 1u; }
+    void setNull(std::uint32_t p, bool null)
+    {
+        if (nullBits.size() <= (p >> 6))
+            nullBits.resize((p >> 6) + 1, 0);
+        if (null)
+            nullBits[p >> 6] |= (std::uint64_t(1) << (p & 63));
+        else
+            nullBits[p >> 6] &= ~(std::uint64_t(1) << (p & 63));
+    }
+
+    qint64 integerAt(std::uint32_t p) const
+    {
+        const unsigned char* s = cells.at(p);
+        switch (cells.width()) {
+        case 1: return *s;
+        case 2: return detail::load<qint16>(s);
+        case 4: return detail::load<qint32>(s);
+        default: return detail::load<qint64>(s);
+        }
+    }
+
+    // Stores an integer at the column's width; a value too wide for it widens the column.
+    void putInteger(std::uint32_t p, qint64 v, std::uint32_t physicalRows)
+    {
+        const unsigned w = cells.width();
+        const bool fits = w >= 8 || (w == 4 && v == qint32(v)) || (w == 2 && v == qint16(v)) || (w == 1 && v == quint8(v));
+        if (!fits) {
+            FixedSlots wider(8);
+            for (std::uint32_t i = 0; i < physicalRows; ++i)
+                if (i != p)
+                    put<qint64>(wider.at(i), integerAt(i));
+            cells = std::move(wider);
+        }
+        unsigned char* s = cells.at(p);
+        switch (cells.width()) {
+        case 1: *s = static_cast<unsigned char>(v); break;
+        case 2: put<qint16>(s, qint16(v)); break;
+        case 4: put<qint32>(s, qint32(v)); break;
+        default: put<qint64>(s, v); break;
+        }
+    }
+};
+
+RowStore::RowStore() = default;
+RowStore::~RowStore() = default;
+RowStore::RowStore(RowStore&&) noexcept = default;
+RowStore& RowStore::operator=(RowStore&&) noexcept = default;
+
+RowStore::ColumnSpec RowStore::specOf(const Column& c)
+{
+    ColumnSpec spec{c.type, c.scale, 0};
+    if (c.type == FieldType::Integer)
+        spec.width = c.sqlType == SQL_SHORT ? 2 : c.sqlType == SQL_LONG ? 4 : 8;
+    return spec;
+}
+
+void RowStore::reset(const std::vector<ColumnSpec>& columns)
+{
+    columns_.clear();
+    for (const ColumnSpec& spec : columns)
+        columns_.push_back(std::make_unique<ColumnData>(spec));
+    order_.clear();
+    physicalRows_ = 0;
+}
+
+void RowStore::clear()
+{
+    std::vector<ColumnSpec> specs;
+    for (const auto& c : columns_)
+        specs.push_back({c->type, c->scale, c->type == FieldType::Integer ? c->cells.width() : 0});
+    reset(specs);
+}
+
+FieldType RowStore::type(int column) const { return columns_[size_t(column)]->type; }
+int RowStore::scale(int column) const { return columns_[size_t(column)]->scale; }
+
+bool RowStore::isNull(int row, int column) const
+{
+    return columns_[size_t(column)]->isNull(order_[size_t(row)]);
+}
+
+qint64 RowStore::integer(int row, int column) const
+{
+    const ColumnData& c = *columns_[size_t(column)];
+    const std::uint32_t p = order_[size_t(row)];
+    if (c.isNull(p))
+        return 0;
+    if (c.type == FieldType::Double)
+        return qint64(detail::load<double>(c.cells.at(p)));
+    return c.integerAt(p);
+}
+
+double RowStore::real(int row, int column) const
+{
+    const ColumnData& c = *columns_[size_t(column)];
+    const std::uint32_t p = order_[size_t(row)];
+    if (c.isNull(p))
+        return 0;
+    if (c.type == FieldType::Double)
+        return detail::load<double>(c.cells.at(p));
+    double v = double(c.integerAt(p));
+    for (int s = c.scale; s < 0; ++s)
+        v /= 10;
+    return v;
+}
+
+std::string_view RowStore::utf8(int row, int column) const
+{
+    const ColumnData& c = *columns_[size_t(column)];
+    const std::uint32_t p = order_[size_t(row)];
+    if (c.isNull(p) || (c.type != FieldType::Text && c.type != FieldType::Binary))
+        return {};
+    return c.arena.get(detail::load<std::uint32_t>(c.cells.at(p)));
+}
+
+QString RowStore::text(int row, int column) const
+{
+    const std::string_view s = utf8(row, column);
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+qint64 RowStore::julianDay(int row, int column) const
+{
+    const ColumnData& c = *columns_[size_t(column)];
+    const std::uint32_t p = order_[size_t(row)];
+    if (c.isNull(p))
+        return 0;
+    return detail::IscDateBase + detail::load<ISC_DATE>(c.cells.at(p));
+}
+
+QVariant RowStore::value(int row, int column) const
+{
+    const ColumnData& c = *columns_[size_t(column)];
+    const std::uint32_t p = order_[size_t(row)];
+    if (c.isNull(p))
+        return {};
+    const unsigned char* s = c.cells.at(p);
+    switch (c.type) {
+    case FieldType::Integer: return QVariant(qlonglong(c.integerAt(p)));
+    case FieldType::Double: return QVariant(detail::load<double>(s));
+    case FieldType::Date: return QVariant(detail::decodeDate(detail::load<ISC_DATE>(s)));
+    case FieldType::Time: return QVariant(detail::decodeTime(detail::load<ISC_TIME>(s)));
+    case FieldType::Timestamp: return QVariant(detail::decodeTimestamp(detail::load<ISC_TIMESTAMP>(s)));
+    case FieldType::Boolean: return QVariant(*s != 0);
+    case FieldType::Text: return QVariant(text(row, column));
+    case FieldType::Binary: {
+        const std::string_view b = utf8(row, column);
+        return QVariant(QByteArray(b.data(), qsizetype(b.size())));
+    }
+    }
+    return {};
+}
+
+std::vector<QVariant> RowStore::rowValues(int row) const
+{
+    std::vector<QVariant> values;
+    values.reserve(columns_.size());
+    for (int c = 0; c < columnCount(); ++c)
+        values.push_back(value(row, c));
+    return values;
+}
+
+std::uint32_t RowStore::newPhysicalRow()
+{
+    const std::uint32_t p = physicalRows_++;
+    for (auto& c : columns_)
+        c->setNull(p, true);
+    return p;
+}
+
+void RowStore::appendFetched(const Statement& statement)
+{
+    const std::uint32_t p = newPhysicalRow();
+    const unsigned char* row = statement.rowBuffer();
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        ColumnData& c = *columns_[i];
+        const Column& src = statement.column(int(i));
+        if (detail::isNullAt(src, row))
+            continue;
+        c.setNull(p, false);
+        unsigned char* s = c.cells.at(p);
+        switch (c.type) {
+        case FieldType::Integer: c.putInteger(p, detail::integerAt(src, row), physicalRows_); break;
+        case FieldType::Double: put<double>(s, detail::doubleAt(src, row)); break;
+        case FieldType::Date:
+        case FieldType::Time: std::memcpy(s, row + src.offset, 4); break;
+        case FieldType::Timestamp: std::memcpy(s, row + src.offset, 8); break;
+        case FieldType::Boolean: *s = row[src.offset] ? 1 : 0; break;
+        case FieldType::Text:
+        case FieldType::Binary:
+            if (src.isBlob) {
+                const QByteArray blob = statement.readBlob(int(i));
+                put<std::uint32_t>(s, c.arena.add({blob.constData(), size_t(blob.size())}));
+            } else {
+                put<std::uint32_t>(s, c.arena.add(detail::textAt(src, row)));
+            }
+            break;
+        }
+    }
+    order_.push_back(p);
+}
+
+void RowStore::store(std::uint32_t p, int column, const QVariant& v)
+{
+    ColumnData& c = *columns_[size_t(column)];
+    c.setNull(p, v.isNull());
+    if (v.isNull())
+        return;
+    unsigned char* s = c.cells.at(p);
+    switch (c.type) {
+    case FieldType::Integer: c.putInteger(p, v.toLongLong(), physicalRows_); break;
+    case FieldType::Double: put<double>(s, v.toDouble()); break;
+    case FieldType::Date: put<ISC_DATE>(s, detail::encodeDate(v.toDate())); break;
+    case FieldType::Time: put<ISC_TIME>(s, detail::encodeTime(v.toTime())); break;
+    case FieldType::Timestamp: {
+        const QDateTime dt = v.toDateTime();
+        put<ISC_TIMESTAMP>(s, ISC_TIMESTAMP{detail::encodeDate(dt.date()), detail::encodeTime(dt.time())});
+        break;
+    }
+    case FieldType::Boolean: *s = v.toBool() ? 1 : 0; break;
+    case FieldType::Text: {
+        const QByteArray b = v.toString().toUtf8();
+        put<std::uint32_t>(s, c.arena.add({b.constData(), size_t(b.size())}));
+        break;
+    }
+    case FieldType::Binary: {
+        const QByteArray b = v.toByteArray();
+        put<std::uint32_t>(s, c.arena.add({b.constData(), size_t(b.size())}));
+        break;
+    }
+    }
+}
+
+void RowStore::insertRow(int position, const std::vector<QVariant>& values)
+{
+    const std::uint32_t p = newPhysicalRow();
+    for (int c = 0; c < columnCount() && c < int(values.size()); ++c)
+        store(p, c, values[size_t(c)]);
+    order_.insert(order_.begin() + position, p);
+}
+
+void RowStore::setRow(int position, const std::vector<QVariant>& values)
+{
+    // A changed row is written afresh; the old arena bytes stay until the store is cleared.
+    const std::uint32_t p = newPhysicalRow();
+    for (int c = 0; c < columnCount() && c < int(values.size()); ++c)
+        store(p, c, values[size_t(c)]);
+    order_[size_t(position)] = p;
+}
+
+void RowStore::removeRow(int position)
+{
+    order_.erase(order_.begin() + position);
+}
+
+std::size_t RowStore::memoryBytes() const
+{
+    std::size_t total = order_.capacity() * sizeof(std::uint32_t);
+    for (const auto& c : columns_)
+        total += c->cells.bytes() + c->nullBits.capacity() * sizeof(std::uint64_t) + c->arena.bytes();
+    return total;
+}
+
+} // namespace fb

@@ -1,0 +1,70 @@
+#pragma once
+#include "Column.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace fb {
+
+class Statement;
+
+// The rows of a dataset, held by column in compact form so that a million rows fit easily:
+// fixed-size values at their SQL width, texts as UTF-8 in a per-column arena, nulls as bits.
+// Rows are addressed by position; positions map to physical rows, so inserting and
+// removing a row moves four bytes a row, not the values.
+class RowStore
+{
+public:
+    struct ColumnSpec {
+        FieldType type;
+        int scale = 0;
+        unsigned width = 0; // bytes of a fixed-size value; 0 picks the type's natural width
+    };
+
+    RowStore();
+    ~RowStore();
+    RowStore(RowStore&&) noexcept;
+    RowStore& operator=(RowStore&&) noexcept;
+
+    void reset(const std::vector<ColumnSpec>& columns);
+    void clear(); // drops the rows, keeps the columns
+
+    int rowCount() const { return int(order_.size()); }
+    int columnCount() const { return int(columns_.size()); }
+    FieldType type(int column) const;
+    int scale(int column) const;
+
+    bool isNull(int row, int column) const;
+    qint64 integer(int row, int column) const;   // Integer in units of 10^scale; Boolean as 0/1
+    double real(int row, int column) const;
+    std::string_view utf8(int row, int column) const; // Text and Binary
+    QString text(int row, int column) const;
+    qint64 julianDay(int row, int column) const;  // Date and Timestamp
+    QVariant value(int row, int column) const;
+    std::vector<QVariant> rowValues(int row) const;
+
+    // Appends the current row of a statement whose columns match this store's.
+    void appendFetched(const Statement& statement);
+    void insertRow(int position, const std::vector<QVariant>& values);
+    void setRow(int position, const std::vector<QVariant>& values);
+    void removeRow(int position);
+
+    // Bytes held for the rows (values, arenas, null bits, the position map).
+    std::size_t memoryBytes() const;
+
+    static ColumnSpec specOf(const Column& column);
+
+private:
+    struct ColumnData;
+    std::uint32_t newPhysicalRow();
+    void store(std::uint32_t physical, int column, const QVariant& value);
+
+    std::vector<std::unique_ptr<ColumnData>> columns_;
+    std::vector<std::uint32_t> order_;
+    std::uint32_t physicalRows_ = 0;
+};
+
+} // namespace fb
