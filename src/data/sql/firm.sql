@@ -4,13 +4,13 @@
   DEFAULT CHARACTER SET WIN1254 and run this script over a UTF8 connection.
 
   Text columns keep the default collation of WIN1254 so that upper() turns
-  i into I, as the list filters expect; the queries sort with
+  i into I, as the list filters expect. The queries sort with
   "collate pxw_turk" for the Turkish alphabet.
 
   Every column but ID is nullable: the program stores a new, empty row the
   moment a card opens and fills it in afterwards. The program draws ID
   itself with gen_id, so no trigger fills it. References between tables are
-  plain integers read with outer joins; no foreign keys are declared.
+  plain integers read with outer joins. No foreign keys are declared.
 */
 
 CREATE GENERATOR GEN_MUVEKKIL_GRUP_ID;
@@ -65,7 +65,7 @@ CREATE TABLE ISLEM_TURU_DETAY (
   ISLEM_TURU_DETAY VARCHAR(250) CHARACTER SET WIN1254
 );
 
--- The lists count a case file as open only when KAPANDI is 'False', so a
+-- The lists count a case file as open only when KAPANDI is "False", so a
 -- new file starts open.
 CREATE TABLE DOSYA (
   ID            INTEGER NOT NULL CONSTRAINT PK_DOSYA PRIMARY KEY,
@@ -87,7 +87,7 @@ CREATE TABLE DOSYA (
   NOTLAR        BLOB SUB_TYPE TEXT CHARACTER SET WIN1254
 );
 
--- BORC_ALACAK, BORCU and ALACAGI are filled by the trigger below; the
+-- BORC_ALACAK, BORCU and ALACAGI are filled by the trigger below. The
 -- program only writes back what it last read.
 CREATE TABLE DOSYA_HAREKET (
   ID               INTEGER NOT NULL CONSTRAINT PK_DOSYA_HAREKET PRIMARY KEY,
@@ -107,24 +107,25 @@ CREATE TABLE DOSYA_HAREKET (
 );
 
 -- The balance columns of the client and case file lists sum movements by
--- client and by file; without these indexes every list row scans the table.
+-- client and by file. Without these indexes every list row scans the table.
 CREATE INDEX IX_DOSYA_HAREKET_MUVEKKIL_ID ON DOSYA_HAREKET (MUVEKKIL_ID);
 CREATE INDEX IX_DOSYA_HAREKET_DOSYA_ID ON DOSYA_HAREKET (DOSYA_ID);
 CREATE INDEX IX_DOSYA_MUVEKKIL_ID ON DOSYA (MUVEKKIL_ID);
 
 -- The last-N listings read the newest movements first ("order by TARIH desc,
--- ID desc"); the date-range queries and "order by TARIH, ID" use the
--- ascending one. ID is part of the key so that ties on TARIH need no sort.
+-- ID desc") straight from this index, and date ranges use it too. ID is in
+-- the key so that ties on TARIH need no sort. There is deliberately no
+-- ascending twin: the engine would walk it for every "order by TARIH" and
+-- reading a whole large table in index order is slower than sorting it.
 CREATE DESCENDING INDEX IX_DOSYA_HAREKET_TARIH_DESC ON DOSYA_HAREKET (TARIH, ID);
-CREATE INDEX IX_DOSYA_HAREKET_TARIH ON DOSYA_HAREKET (TARIH, ID);
 
 /*
   Debit and credit of a movement follow its operation type as it is at the
-  moment the movement is stored; changing a type later leaves stored
+  moment the movement is stored. Changing a type later leaves stored
   movements alone until they are stored again. Both amount columns always
   hold a number, because the balances sum BORCU - ALACAGI row by row: a
-  movement without a type, without an amount or with a type that no longer
-  exists gets 0 on both sides (and BORC_ALACAK null when there is no type).
+  movement without an amount gets 0 on both sides, and so does one without
+  a type or with a type that does not exist (its BORC_ALACAK stays null).
 */
 SET TERM ^ ;
 
@@ -143,13 +144,13 @@ SET TERM ; ^
 
 /*
   Balance detail of the movements of one client (P_MUVEKKIL_ID) or one case
-  file (P_DOSYA_ID); the other argument is null. Rows, in this order:
-  - kind 1: per operation type, the total of its debit movements;
-  - kind 2: per operation type, the total of its credit movements;
-    (types in Turkish alphabetical order; movements whose type no longer
-    exists are shown last as "(İşlem türü yok)"; a movement without a type
-    debits and credits nothing and so appears in no row)
-  - kind 1 "TOPLAM BORÇ" and kind 2 "TOPLAM ALACAK": all debits, all credits;
+  file (P_DOSYA_ID), the other argument being null. Rows, in this order:
+  - kind 1: per operation type, the total of its debit movements,
+  - kind 2: per operation type, the total of its credit movements,
+    (types in Turkish alphabetical order, movements whose type no longer
+    exists last under "(İşlem türü yok)". A movement stored without a type
+    debits and credits nothing and so appears in no row.)
+  - kind 1 "TOPLAM BORÇ" and kind 2 "TOPLAM ALACAK": all debits, all credits,
   - the balance "BAKİYE" as an absolute amount, with kind 3 when the client
     owes, 4 when the client is owed, 5 when it is zero.
   The totals are the same sums as the balance columns of the lists.
@@ -216,7 +217,7 @@ BEGIN
   SUSPEND;
 END^
 
--- Called by the program with a client's ID.
+-- Called by the program with the ID of a client.
 CREATE PROCEDURE SP_GENEL_DETAY (ID INTEGER)
 RETURNS (
   OP_ISLEM_TURU  VARCHAR(250) CHARACTER SET WIN1254,
@@ -231,7 +232,7 @@ BEGIN
   DO SUSPEND;
 END^
 
--- Called by the program with a case file's ID.
+-- Called by the program with the ID of a case file.
 CREATE PROCEDURE SP_DOSYA_DETAY (ID INTEGER)
 RETURNS (
   OP_ISLEM_TURU  VARCHAR(250) CHARACTER SET WIN1254,

@@ -36,7 +36,7 @@ CREATE TABLE FIRMA_TANIM (
   NOTLAR        BLOB SUB_TYPE TEXT CHARACTER SET WIN1254
 );
 
--- A new user holds no right until one is granted; YONETICI is set
+-- A new user holds no right until one is granted. YONETICI is set
 -- explicitly by whoever creates the user.
 CREATE TABLE KULLANICI (
   ID            INTEGER NOT NULL CONSTRAINT PK_KULLANICI PRIMARY KEY,

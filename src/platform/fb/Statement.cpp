@@ -107,6 +107,7 @@ Statement::Statement(Database* database, Transaction* transaction) : transaction
 
 Statement::~Statement()
 {
+    QObject::disconnect(closeConnection_);
     try {
         unprepare();
     } catch (...) {

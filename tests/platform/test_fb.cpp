@@ -1,0 +1,401 @@
+// The Firebird layer against real embedded databases made for each test.
+#include "fb/Database.h"
+#include "fb/Dataset.h"
+#include "fb/Error.h"
+#include "fb/Script.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Schema = uR"(
+create generator GEN_KISI_ID;
+create generator GEN_NOT_ID;
+create table KISI (
+  ID integer not null primary key,
+  ADI varchar(40),
+  TUTAR numeric(18,2),
+  TARIH date,
+  AKTIF varchar(10) default 'False',
+  ADET integer default 7,
+  NOTLAR blob sub_type text,
+  ETIKET varchar(60));
+create table NOTE (ID integer not null primary key, KISI_ID integer, METIN varchar(50));
+SET TERM ^ ;
+create trigger KISI_ETIKET for KISI before insert or update as
+begin
+  new.ETIKET = coalesce(new.ADI, '?') || ':' || coalesce(new.ADET, 0);
+end^
+SET TERM ; ^
+)"_s;
+
+} // namespace
+
+class TestFb : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    int counter_ = 0;
+    std::unique_ptr<fb::Database> db_;
+    std::unique_ptr<fb::Transaction> tr_;
+
+    std::unique_ptr<fb::Dataset> kisiDataset()
+    {
+        auto ds = std::make_unique<fb::Dataset>(u"Tbl_Kisi"_s);
+        ds->setDatabase(db_.get());
+        ds->setTransaction(tr_.get());
+        ds->setSelectSql(u"select * from KISI order by ID"_s);
+        ds->setInsertSql(u"insert into KISI (ID, ADI, TUTAR, TARIH, AKTIF, ADET, NOTLAR) "
+                         u"values (:ID, :ADI, :TUTAR, :TARIH, :AKTIF, :ADET, :NOTLAR)"_s);
+        ds->setUpdateSql(u"update KISI set ADI = :ADI, TUTAR = :TUTAR, TARIH = :TARIH, AKTIF = :AKTIF, "
+                         u"ADET = :ADET, NOTLAR = :NOTLAR where ID = :OLD_ID"_s);
+        ds->setDeleteSql(u"delete from KISI where ID = :OLD_ID"_s);
+        ds->setRefreshSql(u"select * from KISI where KISI.ID = :OLD_ID"_s);
+        ds->setGenerator(u"GEN_KISI_ID"_s);
+        return ds;
+    }
+
+    // Reads one number in its own transaction, or in `tr` to see that transaction's pending work.
+    qint64 scalar(const QString& sql, fb::Transaction* tr = nullptr)
+    {
+        fb::Transaction own(db_.get());
+        fb::Statement s(db_.get(), tr ? tr : &own);
+        s.setSql(sql);
+        s.execute();
+        s.fetch();
+        return s.value(0).toLongLong();
+    }
+
+private slots:
+    void init()
+    {
+        const QString path = dir_.filePath(u"t%1.fdb"_s.arg(++counter_));
+        fb::Database::create(path);
+        db_ = std::make_unique<fb::Database>();
+        db_->setDatabaseName(path);
+        db_->open();
+        fb::runScript(db_.get(), Schema);
+        tr_ = std::make_unique<fb::Transaction>(db_.get());
+    }
+
+    void cleanup()
+    {
+        tr_.reset();
+        db_.reset();
+    }
+
+    void parameterNames_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("translated");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("named") << u"where ID = :OLD_ID and x=:p1"_s << u"where ID = ? and x=?"_s
+                               << QStringList{u"OLD_ID"_s, u"p1"_s};
+        QTest::newRow("positional") << u"a = ? and b = ?"_s << u"a = ? and b = ?"_s << QStringList{{}, {}};
+        QTest::newRow("literal and comment") << u"x = ':no' -- :nor\n and y = :yes /* :not */"_s
+                                             << u"x = ':no' -- :nor\n and y = ? /* :not */"_s
+                                             << QStringList{u"yes"_s};
+        QTest::newRow("doubled quote") << u"x = 'it''s :no' and :a"_s << u"x = 'it''s :no' and ?"_s
+                                       << QStringList{u"a"_s};
+    }
+
+    void parameterNames()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, translated);
+        QFETCH(QStringList, names);
+        QStringList got;
+        QCOMPARE(QString::fromUtf8(fb::translateParams(sql, &got)), translated);
+        QCOMPARE(got, names);
+    }
+
+    void scriptSplitting()
+    {
+        const QStringList parts = fb::splitScript(Schema);
+        QCOMPARE(parts.size(), 5);
+        QVERIFY(parts[4].startsWith(u"create trigger"_s));
+        QVERIFY(parts[4].endsWith(u"end"_s));
+        QCOMPARE(fb::splitScript(u"select ';' from x; -- ; \n select 1 from y"_s).size(), 2);
+    }
+
+    void statementValuesAndNames()
+    {
+        fb::Statement ins(db_.get(), tr_.get());
+        ins.setSql(u"insert into KISI (ID, ADI, TUTAR, TARIH) values (:ID, :ADI, :TUTAR, ?)"_s);
+        ins.setParam(u"id"_s, 1);
+        ins.setParam(u"ADI"_s, u"Şükrü O'Neil ığüşöçİĞÜŞÖÇ"_s);
+        ins.setParam(u"TUTAR"_s, qlonglong(123456), -2);
+        ins.setParam(3, QDate(2009, 1, 2));
+        ins.execute();
+        QCOMPARE(ins.rowsAffected(), 1);
+
+        fb::Statement sel(db_.get(), tr_.get());
+        sel.setSql(u"select k.ADI, k.TUTAR, k.TARIH, k.NOTLAR, k2.ADI, k.ADET, k2.ADI from KISI k join KISI k2 on k2.ID = k.ID"_s);
+        sel.execute();
+        QVERIFY(sel.fetch());
+        QCOMPARE(sel.column(4).name, u"ADI1"_s);
+        QCOMPARE(sel.column(6).name, u"ADI2"_s);
+        QCOMPARE(sel.columnIndex(u"adi1"_s), 4);
+        QCOMPARE(sel.value(u"Adi"_s).toString(), u"Şükrü O'Neil ığüşöçİĞÜŞÖÇ"_s);
+        QCOMPARE(sel.value(1).toLongLong(), 123456);
+        QCOMPARE(sel.column(1).scale, -2);
+        QCOMPARE(sel.value(2).toDate(), QDate(2009, 1, 2));
+        QVERIFY(sel.value(3).isNull());
+        QCOMPARE(sel.value(5).toInt(), 7); // the declared default, applied by the server
+        QVERIFY(!sel.fetch());
+        QCOMPARE(sel.rowsFetched(), 1);
+    }
+
+    void turkishOrderAndUpper()
+    {
+        fb::runScript(db_.get(), u"insert into KISI (ID, ADI) values (1, 'Zeki'); insert into KISI (ID, ADI) values (2, 'Çetin');"
+                                 u"insert into KISI (ID, ADI) values (3, 'Cem'); insert into KISI (ID, ADI) values (4, 'İlker');"
+                                 u"insert into KISI (ID, ADI) values (5, 'Irmak'); insert into KISI (ID, ADI) values (6, 'Ömer');"
+                                 u"insert into KISI (ID, ADI) values (7, 'Ali'); insert into KISI (ID, ADI) values (8, 'Şule');"
+                                 u"insert into KISI (ID, ADI) values (9, 'Sema'); insert into KISI (ID, ADI) values (10, 'Ümit');"
+                                 u"insert into KISI (ID, ADI) values (11, 'Uğur'); insert into KISI (ID, ADI) values (12, 'Oya');"
+                                 u"insert into KISI (ID, ADI) values (13, 'Gül'); insert into KISI (ID, ADI) values (14, 'Ğ');"_s);
+        fb::Statement s(db_.get(), tr_.get());
+        s.setSql(u"select ADI from KISI order by ADI collate pxw_turk"_s);
+        s.execute();
+        QStringList names;
+        while (s.fetch())
+            names << s.value(0).toString();
+        QCOMPARE(names, (QStringList{u"Ali"_s, u"Cem"_s, u"Çetin"_s, u"Gül"_s, u"Ğ"_s, u"Irmak"_s, u"İlker"_s,
+                                     u"Oya"_s, u"Ömer"_s, u"Sema"_s, u"Şule"_s, u"Uğur"_s, u"Ümit"_s, u"Zeki"_s}));
+        QCOMPARE(scalar(u"select count(*) from KISI where upper(ADI) like '%ALI%'"_s), 1);
+    }
+
+    void blobText()
+    {
+        const QString small = u"Notlar: ığüşöç"_s;
+        const QString large = QString(u"Ş"_s).repeated(40000); // beyond a string parameter
+        fb::Statement ins(db_.get(), tr_.get());
+        ins.setSql(u"insert into KISI (ID, NOTLAR) values (?, ?)"_s);
+        for (const auto& [id, text] : {std::pair{1, small}, std::pair{2, large}}) {
+            ins.setParam(0, id);
+            ins.setParam(1, text);
+            ins.execute();
+        }
+        auto ds = kisiDataset();
+        ds->open();
+        QCOMPARE(ds->field(u"NOTLAR"_s).asString(), small);
+        ds->next();
+        QCOMPARE(ds->field(u"NOTLAR"_s).asString(), large);
+    }
+
+    void newRecordTakesGeneratorAndDefaults()
+    {
+        auto ds = kisiDataset();
+        ds->open();
+        QVERIFY(ds->isEmpty());
+        ds->append();
+        QCOMPARE(ds->state(), fb::Dataset::State::Insert);
+        QCOMPARE(ds->field(u"ID"_s).asInteger(), 1);
+        QCOMPARE(ds->field(u"AKTIF"_s).asString(), u"False"_s);
+        QCOMPARE(ds->field(u"ADET"_s).asInteger(), 7);
+        QVERIFY(ds->field(u"ADI"_s).isNull());
+        ds->post();
+        // The row is read back after the store: the trigger's column is there at once.
+        QCOMPARE(ds->field(u"ETIKET"_s).asString(), u"?:7"_s);
+        QCOMPARE(ds->rowCount(), 1);
+
+        // A cancelled new record: no row, the generator stays advanced.
+        tr_->commitRetaining();
+        ds->append();
+        QCOMPARE(ds->field(u"ID"_s).asInteger(), 2);
+        ds->post();
+        tr_->rollbackRetaining();
+        QCOMPARE(scalar(u"select count(*) from KISI"_s), 1);
+        QCOMPARE(scalar(u"select gen_id(GEN_KISI_ID, 0) from rdb$database"_s), 2);
+    }
+
+    void storeAndReadBack()
+    {
+        auto ds = kisiDataset();
+        ds->open();
+        ds->append();
+        ds->field(u"ADI"_s).setString(u"Ayşe"_s);
+        ds->field(u"TUTAR"_s).setString(u"1.234,50"_s);
+        ds->field(u"TARIH"_s).setDate(QDate(2008, 12, 31));
+        ds->post();
+        QCOMPARE(ds->field(u"TUTAR"_s).asCents(), 123450);
+        QCOMPARE(ds->field(u"TUTAR"_s).displayText(), u"1.234,50"_s);
+        QCOMPARE(ds->field(u"TARIH"_s).displayText(), u"31.12.2008"_s);
+
+        // Empty text is stored as null; null reads as 0 and empty.
+        ds->edit();
+        ds->field(u"ADI"_s).setString(QString());
+        ds->field(u"TUTAR"_s).clear();
+        ds->post();
+        QCOMPARE(scalar(u"select count(*) from KISI where ADI is null and TUTAR is null"_s, tr_.get()), 1);
+        QCOMPARE(ds->field(u"ADI"_s).asString(), QString());
+        QCOMPARE(ds->field(u"TUTAR"_s).asCents(), 0);
+        QCOMPARE(ds->field(u"ETIKET"_s).asString(), u"?:7"_s);
+
+        // Edit then cancel keeps the stored values.
+        ds->edit();
+        ds->field(u"ADI"_s).setString(u"Yeni"_s);
+        ds->cancel();
+        QCOMPARE(ds->field(u"ADI"_s).asString(), QString());
+    }
+
+    void quoteAndOverlongText()
+    {
+        auto ds = kisiDataset();
+        ds->open();
+        ds->append();
+        ds->field(u"ADI"_s).setString(u"D'Artagnan"_s);
+        ds->post();
+        QCOMPARE(ds->field(u"ETIKET"_s).asString(), u"D'Artagnan:7"_s);
+
+        ds->edit();
+        ds->field(u"ADI"_s).setString(QString(u"x"_s).repeated(41));
+        try {
+            ds->post();
+            QFAIL("an over-long text was stored");
+        } catch (const fb::Error& e) {
+            QCOMPARE(e.kind(), fb::Error::Kind::Truncation);
+            QVERIFY(e.message().contains(u"sığmıyor"_s));
+        }
+        // The edit stays open for the user to correct; nothing was written.
+        QCOMPARE(ds->state(), fb::Dataset::State::Edit);
+        QCOMPARE(scalar(u"select count(*) from KISI where ADI = 'D''Artagnan'"_s, tr_.get()), 1);
+    }
+
+    void navigationLocateRefreshDelete()
+    {
+        fb::runScript(db_.get(), u"insert into KISI (ID, ADI) values (1, 'a'); insert into KISI (ID, ADI) values (2, 'b');"
+                                 u"insert into KISI (ID, ADI) values (3, 'c'); insert into KISI (ID, ADI) values (4, 'd');"_s);
+        auto ds = kisiDataset();
+        ds->open();
+        QCOMPARE(ds->rowCount(), 4);
+        QVERIFY(ds->locateKey(3));
+        QCOMPARE(ds->currentRow(), 2);
+        QVERIFY(ds->locate(u"adi"_s, u"d"_s));
+        QVERIFY(!ds->locate(u"ADI"_s, u"D"_s)); // whole value, letter case included
+        QCOMPARE(ds->currentRow(), 3);
+
+        // Another connection's committed row is seen on refresh; the position stays.
+        ds->setCurrentRow(1);
+        fb::runScript(db_.get(), u"insert into KISI (ID, ADI) values (5, 'e')"_s);
+        ds->refresh();
+        QCOMPARE(ds->rowCount(), 5);
+        QCOMPARE(ds->currentRow(), 1);
+
+        ds->remove();
+        QCOMPARE(ds->rowCount(), 4);
+        QCOMPARE(ds->field(u"ADI"_s).asString(), u"c"_s);
+        tr_->commitRetaining();
+        QCOMPARE(scalar(u"select count(*) from KISI where ID = 2"_s), 0);
+    }
+
+    void viewOnlyRefusesSilently()
+    {
+        fb::runScript(db_.get(), u"insert into KISI (ID, ADI) values (1, 'a')"_s);
+        auto ds = kisiDataset();
+        ds->open();
+        ds->setCanModify(false);
+        ds->edit();
+        QCOMPARE(ds->state(), fb::Dataset::State::Browse);
+        ds->field(u"ADI"_s).setString(u"b"_s); // ignored, no error
+        ds->append();
+        ds->remove();
+        QCOMPARE(ds->rowCount(), 1);
+        QCOMPARE(ds->field(u"ADI"_s).asString(), u"a"_s);
+        ds->setCanModify(true);
+        ds->edit();
+        ds->field(u"ADI"_s).setString(u"b"_s);
+        ds->post();
+        QCOMPARE(ds->field(u"ADI"_s).asString(), u"b"_s);
+    }
+
+    void masterDetail()
+    {
+        fb::runScript(db_.get(), u"insert into KISI (ID, ADI) values (1, 'a'); insert into KISI (ID, ADI) values (2, 'b');"
+                                 u"insert into NOTE values (10, 1, 'x'); insert into NOTE values (11, 1, 'y');"
+                                 u"insert into NOTE values (12, 2, 'z'); set generator GEN_KISI_ID to 100;"_s);
+        auto master = kisiDataset();
+        fb::Dataset detail(u"Tbl_Note"_s);
+        detail.setDatabase(db_.get());
+        detail.setTransaction(tr_.get());
+        detail.setSelectSql(u"select * from NOTE where kisi_id=:kisi_id order by ID"_s);
+        detail.setMaster(master.get(), u"ID"_s, u"kisi_id"_s);
+        detail.open();
+        QVERIFY(detail.isEmpty()); // no master record yet
+        master->open();
+        QCOMPARE(detail.rowCount(), 2);
+        master->next();
+        QCOMPARE(detail.rowCount(), 1);
+        QCOMPARE(detail.field(u"METIN"_s).asString(), u"z"_s);
+        master->append();
+        QVERIFY(detail.isEmpty()); // the new record (key 101) has no notes
+    }
+
+    void inMemoryRecord()
+    {
+        fb::Dataset sorgu(u"Tbl_Sorgu"_s);
+        sorgu.declareField(u"UNVANI"_s, fb::FieldType::Text);
+        sorgu.declareField(u"PERSONEL"_s, fb::FieldType::Integer);
+        sorgu.declareField(u"ftarih"_s, fb::FieldType::Date);
+        sorgu.open();
+        QVERIFY(sorgu.isEmpty());
+        sorgu.edit(); // an empty set begins its one row
+        sorgu.field(u"unvani"_s).setString(u"ali"_s);
+        sorgu.field(u"FTARIH"_s).setString(u"01.03.2009"_s);
+        sorgu.refresh(); // posts the pending edit
+        QCOMPARE(sorgu.rowCount(), 1);
+        QCOMPARE(sorgu.field(u"UNVANI"_s).asString(), u"ali"_s);
+        QCOMPARE(sorgu.field(u"ftarih"_s).asDate(), QDate(2009, 3, 1));
+        QCOMPARE(sorgu.field(u"PERSONEL"_s).asInteger(), 0);
+        sorgu.close();
+        sorgu.open();
+        QVERIFY(sorgu.isEmpty()); // closing discards the values
+    }
+
+    void nestedTransactionLeavesOuterWorkAlone()
+    {
+        auto outer = kisiDataset();
+        outer->open();
+        outer->append();
+        outer->post(); // pending in the outer level
+        {
+            fb::NestedTransaction nested(tr_.get());
+            fb::Statement s(db_.get(), tr_.get());
+            s.setSql(u"insert into NOTE values (1, null, 'inner')"_s);
+            s.execute();
+            tr_->commitRetaining();
+        }
+        QCOMPARE(scalar(u"select count(*) from NOTE"_s), 1);
+        QCOMPARE(scalar(u"select count(*) from KISI"_s), 0); // still uncommitted
+        tr_->rollbackRetaining();
+        outer->refresh();
+        QVERIFY(outer->isEmpty());
+    }
+
+    void missingDatabaseNamesTheFile()
+    {
+        fb::Database db;
+        const QString path = dir_.filePath(u"yok/YOK.FDB"_s);
+        db.setDatabaseName(path);
+        try {
+            db.open();
+            QFAIL("a missing file opened");
+        } catch (const fb::Error& e) {
+            QCOMPARE(e.kind(), fb::Error::Kind::CannotOpen);
+            QVERIFY2(e.message().contains(path), qPrintable(e.message()));
+        }
+        QVERIFY(!db.isOpen());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFb)
+#include "test_fb.moc"
