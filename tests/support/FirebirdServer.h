@@ -30,7 +30,8 @@ public:
     static bool isInstalled();
 
     // Prepares the private directory, starts the server and waits until it
-    // accepts connections. On false, errorString() says why.
+    // accepts connections. On false, errorString() says why. Call it from a
+    // thread that outlives the server: the server dies with that thread.
     bool start();
     // Stops the server by its process id and removes the private directory.
     void stop();

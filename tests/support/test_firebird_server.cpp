@@ -18,6 +18,8 @@ QString runClientIsql(const QString &script, QString *output)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(u"FIREBIRD"_s);
     environment.remove(u"FIREBIRD_LOCK"_s);
+    // Under the C locale isql drops every non-ASCII character of the script.
+    environment.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
     QProcess isql;
     isql.setProcessEnvironment(environment);
     isql.setProcessChannelMode(QProcess::MergedChannels);

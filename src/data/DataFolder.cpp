@@ -1,0 +1,110 @@
+#include "DataFolder.h"
+#include "DataModuleFirma.h"
+#include "DemoData.h"
+#include "Schema.h"
+
+#include "fb/Error.h"
+#include "settings/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace data {
+
+QString dataFolderKey() { return u"Veri Tabanı Yol"_s; }
+
+void writeDataFolderSetting(const QString& settingsFolder, const QString& dataFolder)
+{
+    if (!QDir().mkpath(settingsFolder))
+        throw fb::Error(u"Ayarlar klasörü oluşturulamadı: %1"_s.arg(settingsFolder));
+    platform::IniFile ini(settingsFolder + u'/' + QString::fromLatin1(DataFolderSettingsFile));
+    if (!ini.writeString(QString::fromLatin1(DataFolderSection), dataFolderKey(), dataFolder))
+        throw fb::Error(ini.errorString());
+}
+
+QString readDataFolderSetting(const QString& settingsFolder)
+{
+    platform::IniFile ini(settingsFolder + u'/' + QString::fromLatin1(DataFolderSettingsFile));
+    return ini.readString(QString::fromLatin1(DataFolderSection), dataFolderKey(), QString());
+}
+
+QString newFirmDatabaseName(const QDateTime& when)
+{
+    return when.toString(u"yyyy_HH_mm_ss"_s);
+}
+
+QString firmDatabaseFile(const QString& dataFolder, const QString& dataYol)
+{
+    return dataFolder + u'/' + dataYol + u".FDB"_s;
+}
+
+QString templateDatabaseFile(const QString& dataFolder)
+{
+    return dataFolder + u"/Bos_Data/DATA.FDB"_s;
+}
+
+namespace {
+
+void refuseExistingData(const QString& folder)
+{
+    const QDir dir(folder);
+    if (dir.exists(QString::fromLatin1(TFrm_DataModule_Firma::RegistryFile)) || dir.exists(u"Bos_Data"_s))
+        throw fb::Error(u"Bu klasörde zaten veri var, üzerine yazılmaz: %1"_s.arg(dir.absolutePath()));
+    if (!QDir().mkpath(dir.absolutePath() + u"/Bos_Data"_s))
+        throw fb::Error(u"Veri klasörü oluşturulamadı: %1"_s.arg(dir.absolutePath()));
+}
+
+void registerFirstFirmAndUser(const QString& folder, const NewDataFolder& spec, const QString& dataYol)
+{
+    TFrm_DataModule_Firma registry;
+    registry.openRegistry(folder);
+
+    fb::Dataset* firms = registry.Tbl_Firma_Tanim;
+    firms->open();
+    firms->append();
+    firms->field(u"FIRMA_KODU"_s).setString(spec.firmCode);
+    firms->field(u"UNVANI"_s).setString(spec.firmTitle);
+    firms->field(u"DATA_YOL"_s).setString(dataYol);
+    firms->post();
+
+    fb::Dataset* users = registry.Tbl_Kullanici;
+    users->open();
+    users->append();
+    users->field(u"KULLANICI_ADI"_s).setString(spec.userName);
+    users->field(u"SIFRE"_s).setString(spec.password);
+    for (const QString& flag : {u"EKLE"_s, u"SIL"_s, u"DEGISTIR"_s, u"INCELE"_s, u"YONETICI"_s})
+        users->field(flag).setString(u"True"_s);
+    users->post();
+    registry.IBTransaction->commit();
+    registry.IBDatabase->close();
+}
+
+} // namespace
+
+CreatedDataFolder createDataFolder(const NewDataFolder& spec)
+{
+    const QString folder = QDir(spec.folder).absolutePath();
+    refuseExistingData(folder);
+
+    CreatedDataFolder made;
+    made.registryFile = folder + u'/' + QString::fromLatin1(TFrm_DataModule_Firma::RegistryFile);
+    made.templateFile = templateDatabaseFile(folder);
+    made.firmDataYol = newFirmDatabaseName(spec.now);
+    made.firmFile = firmDatabaseFile(folder, made.firmDataYol);
+
+    createRegistryDatabase(made.registryFile);
+    createFirmDatabase(made.templateFile);
+    // A firm's database starts as a copy of the template, as the firm window makes it.
+    if (!QFile::copy(made.templateFile, made.firmFile))
+        throw fb::Error(u"Boş veri tabanı kopyalanamadı: %1 → %2"_s.arg(made.templateFile, made.firmFile));
+    registerFirstFirmAndUser(folder, spec, made.firmDataYol);
+    if (spec.demo)
+        fillDemoData(made.firmFile, spec.now.date());
+    if (!spec.settingsFolder.isEmpty())
+        writeDataFolderSetting(spec.settingsFolder, folder);
+    return made;
+}
+
+} // namespace data

@@ -1,0 +1,53 @@
+// Creates a data folder ready to use: registry, firm template, a first firm and user,
+// optionally demo data, and the program's Ayarlar/Db_Ayar.ini pointing at it.
+#include "DataFolder.h"
+#include "fb/Error.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(u"tirvo-kurulum"_s);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Tirvo Müvekkil için yeni bir veri klasörü hazırlar."_s);
+    parser.addHelpOption();
+    parser.addPositionalArgument(u"KLASÖR"_s, u"Oluşturulacak veri klasörü."_s);
+    const QCommandLineOption demo(u"demo"_s, u"Örnek verilerle doldurur."_s);
+    const QCommandLineOption settings(u"ayarlar"_s, u"Db_Ayar.ini dosyasının yazılacağı Ayarlar klasörü "
+                                                  u"(varsayılan: programın yanındaki Ayarlar)."_s,
+                                      u"KLASÖR"_s);
+    parser.addOption(demo);
+    parser.addOption(settings);
+    parser.process(app);
+    if (parser.positionalArguments().size() != 1) {
+        err << parser.helpText();
+        return 2;
+    }
+
+    data::NewDataFolder spec;
+    spec.folder = QDir(parser.positionalArguments().first()).absolutePath();
+    spec.settingsFolder = parser.isSet(settings) ? QDir(parser.value(settings)).absolutePath()
+                                                 : QCoreApplication::applicationDirPath() + u"/Ayarlar"_s;
+    spec.demo = parser.isSet(demo);
+    try {
+        const data::CreatedDataFolder made = data::createDataFolder(spec);
+        out << u"Veri klasörü hazır: %1\n"_s.arg(spec.folder)
+            << u"Firma veri tabanı: %1\n"_s.arg(made.firmFile)
+            << u"Ayarlar: %1/Db_Ayar.ini\n"_s.arg(spec.settingsFolder)
+            << u"Giriş: firma kodu \"%1\", kullanıcı \"%2\", şifre \"%3\"\n"_s.arg(spec.firmCode, spec.userName,
+                                                                                 spec.password);
+    } catch (const fb::Error& e) {
+        err << e.message() << '\n';
+        return 1;
+    }
+    return 0;
+}
