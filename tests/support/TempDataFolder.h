@@ -1,0 +1,26 @@
+#pragma once
+#include "DataFolder.h"
+
+#include <QTemporaryDir>
+
+namespace testsupport {
+
+// A data folder made for one test with the same code as the setup tool: registry, template,
+// one firm and its administrator, and an Ayarlar folder whose Db_Ayar.ini points at it.
+class TempDataFolder
+{
+public:
+    explicit TempDataFolder(bool demo = false);
+
+    QString folder() const { return dir_.filePath(QStringLiteral("Data")); }
+    QString settingsFolder() const { return dir_.filePath(QStringLiteral("Ayarlar")); }
+    const data::NewDataFolder& spec() const { return spec_; }
+    const data::CreatedDataFolder& made() const { return made_; }
+
+private:
+    QTemporaryDir dir_;
+    data::NewDataFolder spec_;
+    data::CreatedDataFolder made_;
+};
+
+} // namespace testsupport
