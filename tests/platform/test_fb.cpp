@@ -6,7 +6,7 @@
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 
-#include <QSignalSpy>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -379,6 +379,33 @@ private slots:
         tr_->rollbackRetaining();
         outer->refresh();
         QVERIFY(outer->isEmpty());
+    }
+
+    void fileHeldByAnotherProgram()
+    {
+        // Another process opens the file embedded, as a second copy of the program would.
+        const QString path = db_->databaseName();
+        db_.reset();
+        QProcess other;
+        other.start(u"isql-fb"_s, {u"-user"_s, u"SYSDBA"_s, path});
+        if (!other.waitForStarted())
+            QSKIP("isql-fb is not installed");
+        other.write("select 'hazir' from rdb$database;\n");
+        while (!other.readAllStandardOutput().contains("hazir") && other.waitForReadyRead(10000)) {}
+
+        fb::Database second;
+        second.setDatabaseName(path);
+        try {
+            second.open();
+            QFAIL("a file held by another program opened");
+        } catch (const fb::Error& e) {
+            QCOMPARE(e.kind(), fb::Error::Kind::InUseElsewhere);
+            QVERIFY(e.message().contains(u"sunucusunu kullanın"_s));
+            QVERIFY(e.message().contains(path));
+        }
+        other.closeWriteChannel();
+        QVERIFY(other.waitForFinished(10000));
+        second.open(); // free again once the other program has gone
     }
 
     void missingDatabaseNamesTheFile()

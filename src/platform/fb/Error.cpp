@@ -54,8 +54,7 @@ Error Error::fromStatus(const Firebird::IStatus* status, const QString& database
                      Kind::Conflict, codes, server);
     if (codes.contains(isc_string_truncation))
         return Error(with(u"Girilen değer alanına sığmıyor; kayıt yapılmadı."_s), Kind::Truncation, codes, server);
-    if (!databaseName.isEmpty() && server.contains(u"lock"_s, Qt::CaseInsensitive)
-        && !server.contains(u"No such file"_s))
+    if (codes.contains(isc_already_opened))
         return Error(with(u"Veri tabanı dosyası başka bir program tarafından kullanılıyor: %1\n"
                           u"Birden çok bilgisayar ya da program aynı verilerle çalışacaksa veri tabanı "
                           u"sunucusunu kullanın."_s.arg(databaseName)),
