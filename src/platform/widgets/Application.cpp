@@ -1,0 +1,48 @@
+#include "Application.h"
+#include "MessageBox.h"
+
+#include "fb/Error.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+using namespace Qt::StringLiterals;
+
+namespace widgets {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // Qt's own texts (dialog buttons, context menus) in Turkish.
+    auto* translator = new QTranslator(this);
+    if (translator->load(QLocale(QLocale::Turkish, QLocale::Turkey), u"qtbase"_s, u"_"_s,
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
+}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        showCurrentException();
+        return false;
+    }
+}
+
+void Application::showCurrentException()
+{
+    QString text;
+    try {
+        throw;
+    } catch (const fb::Error& e) {
+        text = e.message();
+    } catch (const std::exception& e) {
+        text = QString::fromUtf8(e.what());
+    } catch (...) {
+        text = u"Beklenmeyen bir hata oluştu."_s;
+    }
+    MessageBox::show(nullptr, text, u"Hata"_s, MessageBox::Icon::Error, MessageBox::Ok);
+}
+
+} // namespace widgets

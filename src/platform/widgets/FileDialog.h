@@ -1,0 +1,41 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace widgets {
+
+// The common open and save dialogs, through one place so tests can answer them.
+// Filters are given in the "Description (*.ext)|*.ext" form, several joined by "|".
+class FileDialog
+{
+public:
+    struct Shown {
+        bool save;
+        QString caption;
+        QString filter;
+        QString defaultSuffix;
+    };
+    struct Choice {
+        QString fileName;       // empty when the user cancelled
+        int filterIndex = 0;    // which filter was chosen, from 0
+    };
+
+    static Choice getSaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix,
+                                  const QString& caption = QString(), const QString& directory = QString());
+    static Choice getOpenFileName(QWidget* parent, const QString& filter, const QString& caption = QString(),
+                                  const QString& directory = QString());
+
+    // Converts "A (*.xls)|*.xls|B (*.xlsx)|*.xlsx" to Qt's name filters.
+    static QStringList nameFilters(const QString& filter);
+
+    // --- for tests: no dialog appears; each call is recorded and answered from the queue
+    // (an empty queue cancels).
+    static void setTestMode(bool on);
+    static void queueChoice(const QString& fileName, int filterIndex = 0);
+    static const QList<Shown>& shown();
+};
+
+} // namespace widgets
