@@ -1,19 +1,21 @@
-// The program's entry. Until the login window is in place it reports the data folder
-// that the settings name, so a fresh setup can be checked.
+// The program's entry: the login first, then the main window's message loop.
+#include "AnaForm.h"
 #include "AppInfo.h"
-#include "DataFolder.h"
+#include "Giris.h"
 
-#include <QCoreApplication>
-#include <QTextStream>
-
-using namespace Qt::StringLiterals;
+#include "widgets/Application.h"
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(app::ApplicationTitle);
-    const QString settings = QCoreApplication::applicationDirPath() + u"/Ayarlar"_s;
-    QTextStream(stdout) << app::ApplicationTitle << u"\nVeri klasörü: "_s << data::readDataFolderSetting(settings)
-                        << u'\n';
-    return 0;
+    widgets::Application application(argc, argv);
+    QApplication::setApplicationName(app::ApplicationTitle);
+
+    auto* login = new app::TFrm_Giris;
+    login->exec();
+    const bool failed = login->startFailed();
+    delete login;
+    // A cancelled or failed login leaves no main window, and the program ends.
+    if (!app::FRMANAFORM)
+        return failed ? 1 : 0;
+    return application.exec();
 }

@@ -12,6 +12,8 @@ class TempDataFolder
 public:
     explicit TempDataFolder(bool demo = false);
 
+    // The folder that stands for the program's own: it holds "Ayarlar".
+    QString root() const { return dir_.path(); }
     QString folder() const { return dir_.filePath(QStringLiteral("Data")); }
     QString settingsFolder() const { return dir_.filePath(QStringLiteral("Ayarlar")); }
     const data::NewDataFolder& spec() const { return spec_; }
