@@ -155,13 +155,14 @@ void TFRMANAFORM::buildBar()
 void TFRMANAFORM::buildTree(QWidget* parent)
 {
     auto* column = new QWidget(parent);
-    column->setFixedWidth(220);
+    column->setFixedWidth(290); // wide enough for the longest item, nothing cut off
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(4, 4, 4, 4);
     Image2 = new QLabel(column);
     Image2->setObjectName(u"Image2"_s);
     Image2->setAlignment(Qt::AlignCenter);
-    Image2->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(64, 64));
+    Image2->setText(u"<span style='font-size:20pt; font-weight:bold; color:#2c4a6e'>⚖ Tirvo</span>"_s);
+    Image2->setStyleSheet(u"background: #e8eef5; padding: 8px;"_s);
     Image2->setCursor(Qt::PointingHandCursor);
     Image2->setToolTip(MakerWeb);
     Image2->installEventFilter(this);
