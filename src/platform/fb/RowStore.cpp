@@ -4,6 +4,7 @@
 
 #include <ibase.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace fb {
@@ -11,29 +12,56 @@ namespace fb {
 namespace {
 
 constexpr std::uint32_t RowsPerChunk = 1u << 16;
+constexpr std::uint32_t FirstChunkRows = 16;
 
-// Fixed-size cells in chunks, so growing never copies what is already stored.
+// Fixed-size cells in chunks, so growing never copies more than the first chunk. That one
+// starts small and doubles up to a full chunk, so a dataset of a few rows stays small.
 class FixedSlots
 {
 public:
     explicit FixedSlots(unsigned width = 8) : width_(width) {}
     unsigned width() const { return width_; }
-    unsigned char* at(std::uint32_t i) { return chunk(i) + std::size_t(i % RowsPerChunk) * width_; }
+    unsigned char* at(std::uint32_t i)
+    {
+        const std::size_t c = i / RowsPerChunk;
+        if (c >= chunks_.size() || (c == 0 && i >= firstRows_))
+            grow(i);
+        return chunks_[c].get() + std::size_t(i % RowsPerChunk) * width_;
+    }
     const unsigned char* at(std::uint32_t i) const
     {
         return chunks_[i / RowsPerChunk].get() + std::size_t(i % RowsPerChunk) * width_;
     }
-    std::size_t bytes() const { return chunks_.size() * std::size_t(RowsPerChunk) * width_; }
+    std::size_t bytes() const { return allocatedRows_ * width_; }
 
 private:
-    unsigned char* chunk(std::uint32_t i)
+    void grow(std::uint32_t i)
     {
         const std::size_t c = i / RowsPerChunk;
-        while (chunks_.size() <= c)
+        const std::uint32_t firstNeeded = c > 0 ? RowsPerChunk : i + 1;
+        if (firstRows_ < firstNeeded) {
+            std::uint32_t rows = firstRows_ ? firstRows_ : FirstChunkRows;
+            while (rows < firstNeeded)
+                rows *= 2;
+            auto first = std::make_unique<unsigned char[]>(std::size_t(rows) * width_);
+            if (chunks_.empty()) {
+                chunks_.push_back(std::move(first));
+            } else {
+                std::memcpy(first.get(), chunks_[0].get(), std::size_t(firstRows_) * width_);
+                chunks_[0] = std::move(first);
+            }
+            allocatedRows_ += rows - firstRows_;
+            firstRows_ = rows;
+        }
+        while (chunks_.size() <= c) {
             chunks_.push_back(std::make_unique<unsigned char[]>(std::size_t(RowsPerChunk) * width_));
-        return chunks_[c].get();
+            allocatedRows_ += RowsPerChunk;
+        }
     }
+
     unsigned width_;
+    std::uint32_t firstRows_ = 0;
+    std::size_t allocatedRows_ = 0;
     std::vector<std::unique_ptr<unsigned char[]>> chunks_;
 };
 
@@ -43,6 +71,7 @@ class TextArena
 public:
     static constexpr unsigned PositionBits = 20;
     static constexpr std::size_t ChunkSize = std::size_t(1) << PositionBits;
+    static constexpr std::size_t FirstChunkSize = 256;
 
     std::uint32_t add(std::string_view s)
     {
@@ -55,7 +84,10 @@ public:
         }
         const std::size_t need = n + s.size();
         if (chunks_.empty() || used_ + need > capacity_) {
-            capacity_ = std::max(ChunkSize, need); // a large value gets a chunk of its own
+            // Chunks start small and double up to the full size, so a short list stays small;
+            // a value larger than a chunk gets a chunk of its own.
+            const std::size_t next = chunks_.empty() ? FirstChunkSize : std::min(ChunkSize, capacity_ * 2);
+            capacity_ = std::max(next, need);
             chunks_.push_back(std::make_unique<char[]>(capacity_));
             used_ = 0;
             allocated_ += capacity_;

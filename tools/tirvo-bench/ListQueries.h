@@ -1,0 +1,17 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+namespace bench {
+
+// A list statement as the tabs build it when they are entered.
+struct ListQuery {
+    QString title;
+    QString sql;
+    QString expectedInPlan; // a plan fragment the statement must show to be fast; empty when none
+};
+
+// The client list, the open case files, "Tüm Kayıtlar" and the movement tab's entry listing.
+QList<ListQuery> listQueries();
+
+} // namespace bench

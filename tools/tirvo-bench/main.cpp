@@ -1,0 +1,148 @@
+// Times the list statements of the three tabs on a synthetic firm of a given size: each
+// through fb::Dataset and, beside it, through a plain fetch loop on the same client API,
+// so the cost of our data layer shows as a ratio. Also reports the memory the rows take.
+#include "ListQueries.h"
+#include "Measure.h"
+#include "SyntheticFirm.h"
+
+#include "fb/Database.h"
+#include "fb/Error.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int Runs = 3;
+constexpr double AimTimeRatio = 1.3;
+constexpr double AimMemoryRatio = 2.0;
+
+struct Figures {
+    QString title;
+    bench::PlainRun plain;     // best of the runs
+    bench::DatasetRun dataset; // best time of the runs; memory of the first
+    std::int64_t peakKb = 0;
+};
+
+Figures measure(fb::Database* db, const bench::ListQuery& query)
+{
+    Figures f;
+    f.title = query.title;
+    bench::plainFetch(db, query.sql); // warms the page cache
+    for (int run = 0; run < Runs; ++run) {
+        const bench::PlainRun plain = bench::plainFetch(db, query.sql);
+        if (run == 0 || plain.ms < f.plain.ms)
+            f.plain = plain;
+        const bench::DatasetRun dataset = bench::datasetOpen(db, query.sql);
+        if (run == 0)
+            f.dataset = dataset;
+        else
+            f.dataset.ms = std::min(f.dataset.ms, dataset.ms);
+    }
+    f.peakKb = bench::peakResidentKb();
+    return f;
+}
+
+QString mib(double bytes) { return QString::number(bytes / (1024.0 * 1024.0), 'f', 1); }
+
+void printTable(QTextStream& out, const std::vector<Figures>& all)
+{
+    const QStringList header{u"Sorgu"_s, u"Satır"_s, u"Düz ms"_s, u"Dataset ms"_s, u"Oran"_s, u"Ham MiB"_s,
+                             u"Bellek MiB"_s, u"Bellek/Ham"_s, u"RSS artışı MiB"_s, u"Heap artışı MiB"_s,
+                             u"Tepe RSS MiB"_s};
+    const std::vector<int> widths{22, 9, 9, 11, 6, 9, 11, 11, 15, 16, 13};
+    auto printRow = [&](const QStringList& cells) {
+        for (int i = 0; i < cells.size(); ++i)
+            out << (i == 0 ? cells[i].leftJustified(widths[0]) : cells[i].rightJustified(widths[size_t(i)]));
+        out << '\n';
+    };
+    printRow(header);
+    for (const Figures& f : all) {
+        const double timeRatio = f.plain.ms > 0 ? f.dataset.ms / f.plain.ms : 0;
+        const double memoryRatio = f.plain.rawBytes > 0 ? double(f.dataset.storeBytes) / double(f.plain.rawBytes) : 0;
+        printRow({f.title, QString::number(f.dataset.rows), QString::number(f.plain.ms, 'f', 1),
+                  QString::number(f.dataset.ms, 'f', 1),
+                  QString::number(timeRatio, 'f', 2) + (timeRatio > AimTimeRatio ? u"!"_s : u" "_s),
+                  mib(double(f.plain.rawBytes)), mib(double(f.dataset.storeBytes)),
+                  QString::number(memoryRatio, 'f', 2) + (memoryRatio > AimMemoryRatio ? u"!"_s : u" "_s),
+                  mib(double(f.dataset.rssGrowthKb) * 1024), mib(double(f.dataset.heapGrowth)),
+                  mib(double(f.peakKb) * 1024)});
+    }
+    out << u"Hedef: oran ≤ %1, bellek ≤ %2 × ham bayt (aşanlar \"!\" ile işaretli). Süreler %3 çalıştırmanın en "
+           u"iyisi; bellek ilk açılıştan. Tepe RSS o sorgudan sonra süreç tepesi (VmHWM).\n"_s
+               .arg(AimTimeRatio)
+               .arg(AimMemoryRatio)
+               .arg(Runs);
+}
+
+int positiveOption(const QCommandLineParser& parser, const QCommandLineOption& option, QTextStream& err)
+{
+    bool ok = false;
+    const int n = parser.value(option).toInt(&ok);
+    if (!ok || n <= 0) {
+        err << u"--%1 için pozitif bir tam sayı verin.\n"_s.arg(option.names().first());
+        std::exit(2);
+    }
+    return n;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(u"tirvo-bench"_s);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Liste sorgularının hızını ve belleğini sentetik bir firmada ölçer."_s);
+    parser.addHelpOption();
+    const QCommandLineOption clients(u"clients"_s, u"Müvekkil sayısı."_s, u"N"_s, u"10000"_s);
+    const QCommandLineOption files(u"files"_s, u"Dosya sayısı."_s, u"N"_s, u"30000"_s);
+    const QCommandLineOption movements(u"movements"_s, u"Hareket sayısı."_s, u"N"_s, u"1000000"_s);
+    const QCommandLineOption dir(u"dir"_s, u"Sentetik firmanın tutulduğu klasör."_s, u"KLASÖR"_s,
+                                 u"/tmp/tirvo-bench"_s);
+    parser.addOptions({clients, files, movements, dir});
+    parser.process(app);
+
+    const bench::FirmSize size{positiveOption(parser, clients, err), positiveOption(parser, files, err),
+                               positiveOption(parser, movements, err)};
+    try {
+        bench::SyntheticFirm firm(QDir(parser.value(dir)).absolutePath(), size);
+        firm.ensureBuilt(out);
+
+        fb::Database db;
+        db.setDatabaseName(firm.path());
+        db.open();
+
+        const QList<bench::ListQuery> queries = bench::listQueries();
+        for (const bench::ListQuery& q : queries) {
+            const QString plan = bench::planOf(&db, q.sql);
+            out << q.title << u":\n  "_s << QString(plan).replace(u'\n', u"\n  "_s) << '\n';
+            if (!q.expectedInPlan.isEmpty() && !plan.contains(q.expectedInPlan))
+                out << u"  UYARI: planda \"%1\" yok.\n"_s.arg(q.expectedInPlan);
+        }
+        out << Qt::flush;
+
+        std::vector<Figures> all;
+        for (const bench::ListQuery& q : queries) {
+            all.push_back(measure(&db, q));
+            out << u"  ölçüldü: %1\n"_s.arg(q.title) << Qt::flush;
+        }
+        out << '\n';
+        printTable(out, all);
+        db.close();
+    } catch (const fb::Error& e) {
+        err << e.message() << '\n';
+        return 1;
+    }
+    return 0;
+}
