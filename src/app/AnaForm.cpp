@@ -7,6 +7,7 @@
 #include "Yetki.h"
 
 #include "ClientsPage.h"
+#include "ReferenceEditors.h"
 #include "DataModule.h"
 #include "FilesPage.h"
 #include "MovementsPage.h"
@@ -124,21 +125,23 @@ void TFRMANAFORM::buildBar()
 
     pm_tanim = new QMenu(this);
     pm_tanim->setObjectName(u"pm_tanim"_s);
-    auto item = [&](const char* name, const QString& caption) {
+    // An item without a window to open (yet) is shown disabled.
+    auto item = [&](const char* name, const QString& caption, void (*open)(QWidget*, lists::OpenedFrom)) {
         QAction* a = pm_tanim->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
-        // Each definition window is offered once it is part of the program.
-        a->setEnabled(false);
+        a->setEnabled(open != nullptr);
+        if (open)
+            connect(a, &QAction::triggered, this, [this, open] { open(this, lists::OpenedFrom::Menu); });
         return a;
     };
-    dxBarButton2 = item("dxBarButton2", u"Müvekkil Grup Tanımları"_s);
-    dxBarButton1 = item("dxBarButton1", u"Personel Tanımları"_s);
-    dxBarButton3 = item("dxBarButton3", u"Mahkeme Tanımları"_s);
-    dxBarButton4 = item("dxBarButton4", u"İşlem Türü Tanımları"_s);
-    dxBarButton5 = item("dxBarButton5", u"Yapılan İşlem Tanımları"_s);
+    dxBarButton2 = item("dxBarButton2", u"Müvekkil Grup Tanımları"_s, &lists::ShowMuvekkilGrup);
+    dxBarButton1 = item("dxBarButton1", u"Personel Tanımları"_s, &lists::ShowPersonel);
+    dxBarButton3 = item("dxBarButton3", u"Mahkeme Tanımları"_s, &lists::ShowMahkeme);
+    dxBarButton4 = item("dxBarButton4", u"İşlem Türü Tanımları"_s, &lists::ShowIslemTuru);
+    dxBarButton5 = item("dxBarButton5", u"Yapılan İşlem Tanımları"_s, &lists::ShowIslemTuruDetay);
     pm_tanim->addSeparator();
-    dxBarButton6 = item("dxBarButton6", u"Kullanıcı Tanımları"_s);
-    dxBarButton7 = item("dxBarButton7", u"Büro Tanımları"_s);
+    dxBarButton6 = item("dxBarButton6", u"Kullanıcı Tanımları"_s, nullptr);
+    dxBarButton7 = item("dxBarButton7", u"Büro Tanımları"_s, nullptr);
     dxBarLargeButton7->setMenu(pm_tanim);
     dxBarLargeButton7->setPopupMode(QToolButton::MenuButtonPopup);
 
