@@ -77,13 +77,14 @@ void ReferenceGrid::commitOpenEditor()
 {
     if (state() != EditingState)
         return;
-    // A cell editor is the focused child of the viewport.
-    QWidget* editor = QApplication::focusWidget();
-    while (editor && editor->parentWidget() != viewport())
-        editor = editor->parentWidget();
-    if (editor) {
-        commitData(editor);
-        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    // The open cell editor is a visible child of the viewport.
+    const auto children = viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* editor : children) {
+        if (editor->isVisible()) {
+            commitData(editor);
+            QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+            return;
+        }
     }
 }
 
@@ -290,6 +291,7 @@ void ReferenceEditor::cxButton1Click()
     dataset_->checkBrowseMode();
     dataset_->transaction()->commitRetaining();
     dataset_->refresh();
+    closing_ = true;
     accept();
 }
 
@@ -298,13 +300,15 @@ void ReferenceEditor::cxButton2Click()
     dataset_->cancel();
     dataset_->transaction()->rollbackRetaining();
     dataset_->refresh();
+    closing_ = true;
     QDialog::reject();
 }
 
 void ReferenceEditor::reject()
 {
     // Esc (or any other way of closing) is "İptal": nothing is left pending in the transaction.
-    cxButton2Click();
+    if (!closing_)
+        cxButton2Click();
 }
 
 void ReferenceEditor::dropUntouchedKeyboardRow()

@@ -1,4 +1,5 @@
 #pragma once
+#include "CardWindow.h"
 #include "ReferenceTableModel.h"
 
 #include "fb/Transaction.h"
@@ -12,9 +13,7 @@ class QPushButton;
 
 namespace lists {
 
-// Where an editor was opened from. One opened from a card works in a transaction of its
-// own, so its "Kaydet" and "İptal" leave the card's pending record alone.
-enum class OpenedFrom { Menu, Card };
+using app::OpenedFrom;
 
 // What tells the five reference lists apart.
 struct ReferenceList {
@@ -89,6 +88,7 @@ private:
     std::optional<fb::NestedTransaction> ownTransaction_;
     std::optional<qint64> keyboardRow_; // a row added with Insert or Down, not yet typed into
     bool shown_ = false;
+    bool closing_ = false;
 };
 
 } // namespace lists

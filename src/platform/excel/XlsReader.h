@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace excel {
+
+// Reads the first worksheet of an Excel 97-2003 workbook (.xls, BIFF8), as
+// written by Excel, LibreOffice or XlsWriter, and gives each cell as the text
+// the client import takes from it:
+//   empty -> empty; whole number -> its digits, however large;
+//   fraction -> decimal comma, no grouping ("12,5"); text -> the text;
+//   a number in a date format -> dd.MM.yyyy;
+//   formula -> its last computed result, as stored in the file;
+//   TRUE/FALSE -> "True"/"False"; an error value -> its code ("#DIV/0!").
+// A damaged or foreign file gives a Turkish error, never a crash.
+class XlsReader
+{
+public:
+    bool open(const QString &path);
+    bool openData(const QByteArray &file);
+    QString errorString() const { return m_error; }
+
+    // One past the last row and column that hold a cell record.
+    int rowCount() const { return int(m_rows.size()); }
+    int columnCount() const { return m_columnCount; }
+    // 1-based like Excel: row 1, column 1 is A1. Outside the sheet: empty.
+    QString cellText(int row, int column) const;
+
+private:
+    enum class Kind : quint8 { Empty, Number, Date, SharedText, OwnText, Boolean, Error };
+    struct Value {
+        double number = 0; // the number, the date serial, the boolean, or the error code
+        qint32 text = -1;  // index into m_sharedStrings or m_ownTexts
+        Kind kind = Kind::Empty;
+    };
+    class Parser;
+
+    void clear();
+
+    QString m_error;
+    QList<QList<Value>> m_rows;
+    int m_columnCount = 0;
+    QStringList m_sharedStrings;
+    QStringList m_ownTexts;
+    bool m_dates1904 = false;
+};
+
+} // namespace excel
