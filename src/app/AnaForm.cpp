@@ -219,6 +219,14 @@ void TFRMANAFORM::buildPages()
     connect(tb_dosya, &ListPage::backRequested, this, &TFRMANAFORM::dxBarLargeButton1Click);
     connect(tb_dosya, &ListPage::forwardRequested, this, &TFRMANAFORM::dxBarLargeButton2Click);
     connect(tb_islem, &ListPage::backRequested, this, &TFRMANAFORM::dxBarLargeButton5Click);
+    // A named client's double click: the case file tab with the name in its query.
+    connect(tb_muvekkil, &clients::ClientsPage::caseFilesRequested, this, [this](const QString& name) {
+        dxBarLargeButton5Click();
+        Tbl_Sorgu->open();
+        Tbl_Sorgu->edit();
+        Tbl_Sorgu->field(u"UNVANI"_s).setString(name);
+        Tbl_Sorgu->post();
+    });
 }
 
 QList<TFRMANAFORM::GridLayoutFile> TFRMANAFORM::gridLayoutFiles() const

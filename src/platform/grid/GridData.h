@@ -1,0 +1,96 @@
+#pragma once
+#include "GridColumn.h"
+
+#include <QDate>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fb { class Dataset; }
+
+namespace grid {
+
+// The debit/credit mark of an icon column.
+enum class BalanceKind { Neutral, Debit, Credit };
+
+// Every row's text of one column, Turkish-folded, as UTF-8 in one buffer.
+class FoldedColumn
+{
+public:
+    void reserve(std::size_t rows, std::size_t bytes);
+    void appendUtf8(std::string_view utf8); // folds one row's text
+    void appendText(const QString& text);   // folds one row's text
+    void appendColumn(const FoldedColumn& more);
+
+    std::string_view at(int row) const
+    {
+        const std::uint32_t begin = offsets_[std::size_t(row)];
+        return {bytes_.get() + begin, offsets_[std::size_t(row) + 1] - begin};
+    }
+
+private:
+    char* room(std::size_t bytes);
+
+    // Not value-initialised: a million rows' worth of zeros would cost as much as the folding.
+    std::unique_ptr<char[]> bytes_;
+    std::size_t capacity_ = 0;
+    std::size_t used_ = 0;
+    std::vector<std::uint32_t> offsets_{0};
+};
+
+// The grid's columns bound to a dataset's fields: what each cell shows, sorts by and exports.
+// The folded texts and sort keys are built on first use and kept until the rows change.
+class GridData
+{
+public:
+    GridData();
+    ~GridData();
+
+    void setColumns(std::vector<GridColumn> columns);
+    void setDataset(fb::Dataset* dataset);
+    // The dataset's rows or fields changed: look the fields up again and drop what was built.
+    void reload();
+
+    int rowCount() const;
+    int columnCount() const { return int(columns_.size()); }
+    const GridColumn& column(int c) const { return columns_[std::size_t(c)]; }
+    const std::vector<GridColumn>& columns() const { return columns_; }
+    int columnIndex(const QString& id) const; // -1 when missing
+
+    bool isNull(int row, int c) const;
+    QString displayText(int row, int c) const;   // as the cell shows it
+    QString valueText(int row, int c) const;     // as a group row or a hint names the value
+    bool isChecked(int row, int c) const;
+    BalanceKind balanceKind(int row, int c) const;
+    qint64 cents(int row, int c) const;          // amounts in kuruş; 0 when null
+    QDate date(int row, int c) const;
+    // The cell as a spreadsheet should hold it: invalid when empty, else a double, a QDate or
+    // a QString.
+    QVariant exportValue(int row, int c) const;
+
+    const FoldedColumn& folded(int c);
+    // One integer per row whose order is the column's order by value: dates by day, amounts
+    // by amount, text by its rank in the Turkish alphabet. Null is lowest.
+    const std::vector<qint64>& sortKeys(int c);
+
+private:
+    int field(int c) const { return fields_[std::size_t(c)]; }
+    QString fieldText(int row, int field) const;
+    void buildFolded(int c);
+    void buildSortKeys(int c);
+    std::vector<qint64> textRanks(int field) const;
+
+    std::vector<GridColumn> columns_;
+    QPointer<fb::Dataset> dataset_;
+    std::vector<int> fields_;
+    std::vector<std::unique_ptr<FoldedColumn>> folded_;
+    std::vector<std::unique_ptr<std::vector<qint64>>> keys_;
+};
+
+} // namespace grid
