@@ -8,6 +8,7 @@
 #include "Hakkinda.h"
 #include "Yetki.h"
 #include "ClientsPage.h"
+#include "grid/DataGrid.h"
 #include "FilesPage.h"
 #include "MovementsPage.h"
 #include "TempDataFolder.h"
@@ -447,6 +448,31 @@ private slots:
         main->Tree1->setCurrentItem(main->Tree1->findItems(u"Kullanıcılar"_s, Qt::MatchRecursive).first());
         main->Tree1DblClick();
         QCOMPARE(MessageBox::shown().size(), allowed ? 0 : 1);
+    }
+
+    void gridLayoutsAreKeptUnlessShiftIsHeld()
+    {
+        const QString file = folder_->root() + u"/Ayarlar/GrdMuvekkil"_s;
+        app::TFRMANAFORM* main = signIn();
+        main->tb_muvekkil->cxGrid1->setColumnVisible(u"TEL"_s, false);
+        main->close();
+        QVERIFY(QFile::exists(file));
+        const QByteArray saved = [&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+
+        // Shift held: the designed layout is shown, and the file is left as it was.
+        app::TFRMANAFORM::shiftHeld = [] { return true; };
+        main = signIn();
+        QVERIFY(main->tb_muvekkil->cxGrid1->isColumnVisible(u"TEL"_s));
+        main->tb_muvekkil->cxGrid1->setColumnVisible(u"GSM"_s, false);
+        main->close();
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), saved);
+
+        // Without Shift the saved layout comes back.
+        app::TFRMANAFORM::shiftHeld = [] { return false; };
+        main = signIn();
+        QVERIFY(!main->tb_muvekkil->cxGrid1->isColumnVisible(u"TEL"_s));
     }
 
     void leavingATabClosesItsListAndTheQueryRecord()
