@@ -155,7 +155,8 @@ void fillDemoData(const QString& firmDatabase, const QDate& today, unsigned seed
         for (int k = 0; k < count; ++k) {
             const bool credit = w.below(3) == 0;
             const qint64 type = credit ? w.pick(creditTypes) : w.pick(debitTypes);
-            const qint64 cents = qint64(50 + w.below(2000)) * (credit ? 500 : 100);
+            // Payments are smaller than the fees and costs, so most clients owe a little.
+            const qint64 cents = qint64(50 + w.below(credit ? 1200 : 2000)) * 100;
             // A few movements are booked against the client only, without a case file.
             const bool withFile = w.below(12) != 0;
             movementRows << QVariantList{today.addDays(-w.below(730)), u"E-%1"_s.arg(++document), fileClients[f],
