@@ -2,6 +2,7 @@
 #include "CariKart.h"
 
 #include "DataModule.h"
+#include "ListSql.h"
 #include "Toplam.h"
 #include "Yetki.h"
 
@@ -9,7 +10,6 @@
 #include "grid/DataGrid.h"
 #include "grid/GridLayoutStore.h"
 #include "grid/GridOperations.h"
-#include "text/TextFormat.h"
 #include "widgets/Caption.h"
 #include "widgets/DBLookupCombo.h"
 #include "widgets/DBTextEdit.h"
@@ -53,27 +53,6 @@ QList<grid::GridColumn> clientColumns()
 }
 
 } // namespace
-
-QString ClientsPage::clientQuery(const QString& name, const QString& groupId)
-{
-    QString sql = u"select "
-                  u"    muvekkil.*, "
-                  u"    muvekkil_grup.muvekkli_grup, "
-                  u"    (select coalesce(sum(borcu),0) from dosya_hareket where muvekkil_id=muvekkil.id) as borcu, "
-                  u"    (select coalesce(sum(alacagi),0) from dosya_hareket where muvekkil_id=muvekkil.id) as alacagi, "
-                  u"    (select coalesce(sum(borcu-alacagi),0) from dosya_hareket where muvekkil_id=muvekkil.id) as bakiye "
-                  u"from muvekkil "
-                  u"   left join muvekkil_grup on (muvekkil.muvekkil_grup = muvekkil_grup.id) "
-                  u"   where 1=1 "_s;
-    // A quote mark in the fragment is doubled, so it is searched for and never ends the literal.
-    if (!name.isEmpty())
-        sql += u" and upper(ADI_UNVANI) LIKE'%"_s + platform::upperAsciiOnly(name).replace(u'\'', u"''"_s) + u"%'"_s;
-    bool isKey = false;
-    const qint64 group = groupId.trimmed().toLongLong(&isKey);
-    if (isKey)
-        sql += u" and MUVEKKIL_GRUP = "_s + QString::number(group);
-    return sql + u"order by ADI_UNVANI collate pxw_turk"_s;
-}
 
 ClientsPage::ClientsPage(fb::Dataset* query, QWidget* parent)
     : app::ListPage(u"tb_muvekkil"_s, u"MÜVEKKİLLER"_s, query, parent)
@@ -151,7 +130,7 @@ void ClientsPage::cxButton1Click()
     query()->refresh(); // writes a pending edit of the query record
     const QString name = query()->field(u"UNVANI"_s).asString();
     const QString group = query()->field(u"GRUP_ID"_s).asString();
-    dm().Tbl_Muvekkil_Liste->replaceSelect(clientQuery(name, group));
+    dm().Tbl_Muvekkil_Liste->replaceSelect(data::clientListQuery(name, group));
 }
 
 std::optional<qint64> ClientsPage::focusedClient(const QString& emptyMessage)

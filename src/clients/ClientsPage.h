@@ -25,9 +25,6 @@ public:
     void saveGridLayout(const QString& file) override;
     void clearGridFilters() override;
 
-    // The select text of the client query for a name fragment and a group key (either empty).
-    static QString clientQuery(const QString& name, const QString& groupId);
-
     // --- handlers
     void cxButton1Click();  // "Sorgula"
     void cxButton7Click();  // "Yeni"

@@ -1,25 +1,12 @@
 #include "ListQueries.h"
 
+#include "ListSql.h"
+
 using namespace Qt::StringLiterals;
 
 namespace bench {
 
 namespace {
-
-// The client tab's query with both query fields empty.
-QString clientList()
-{
-    return u"select "
-           u"    muvekkil.*, "
-           u"    muvekkil_grup.muvekkli_grup, "
-           u"    (select coalesce(sum(borcu),0) from dosya_hareket where muvekkil_id=muvekkil.id) as borcu, "
-           u"    (select coalesce(sum(alacagi),0) from dosya_hareket where muvekkil_id=muvekkil.id) as alacagi, "
-           u"    (select coalesce(sum(borcu-alacagi),0) from dosya_hareket where muvekkil_id=muvekkil.id) as bakiye "
-           u"from muvekkil "
-           u"   left join muvekkil_grup on (muvekkil.muvekkil_grup = muvekkil_grup.id) "
-           u"   where 1=1 "
-           u"order by ADI_UNVANI collate pxw_turk"_s;
-}
 
 // The case file tab's query as entering the tab runs it: open files only.
 QString openCaseFiles()
@@ -81,7 +68,7 @@ QString lastMovementsOfOpenFiles(int count)
 QList<ListQuery> listQueries()
 {
     return {
-        {u"Müvekkil listesi"_s, clientList(), {}},
+        {u"Müvekkil listesi"_s, data::clientListQuery(QString(), QString()), {}},
         {u"Dosya listesi (açık)"_s, openCaseFiles(), {}},
         {u"Tüm Kayıtlar"_s, allMovements(), {}},
         {u"Son 10 (giriş)"_s, lastMovementsOfOpenFiles(10), u"DOSYA_HAREKET ORDER IX_DOSYA_HAREKET_TARIH_DESC"_s},
