@@ -1,5 +1,6 @@
 // The client card in its four modes, on real firm databases, driven through its window.
 #include "CariKart.h"
+#include "Committed.h"
 #include "Modal.h"
 #include "ReferenceEditors.h"
 #include "TempDataFolder.h"
@@ -31,22 +32,7 @@ private:
     std::unique_ptr<testsupport::TempDataFolder> folder_;
     std::unique_ptr<data::TFrm_DataModule> dm_;
 
-    // Committed rows only, as another workstation sees them.
-    QList<QStringList> committed(const QString& sql)
-    {
-        fb::Transaction tr(dm_->IBDatabase);
-        fb::Statement s(dm_->IBDatabase, &tr);
-        s.setSql(sql);
-        s.execute();
-        QList<QStringList> rows;
-        while (s.fetch()) {
-            QStringList row;
-            for (int c = 0; c < s.columnCount(); ++c)
-                row << s.value(c).toString();
-            rows << row;
-        }
-        return rows;
-    }
+    QList<QStringList> committed(const QString& sql) { return testsupport::committedRows(dm_->IBDatabase, sql); }
 
     qint64 generatorValue()
     {

@@ -1,4 +1,5 @@
 // The five reference list editors on real firm databases, driven through their windows.
+#include "Committed.h"
 #include "ReferenceEditors.h"
 #include "TempDataFolder.h"
 
@@ -62,18 +63,7 @@ private:
     std::unique_ptr<testsupport::TempDataFolder> folder_;
     std::unique_ptr<data::TFrm_DataModule> dm_;
 
-    // What another workstation would see: only committed rows.
-    QStringList committed(const QString& sql)
-    {
-        fb::Transaction tr(dm_->IBDatabase);
-        fb::Statement s(dm_->IBDatabase, &tr);
-        s.setSql(sql);
-        s.execute();
-        QStringList out;
-        while (s.fetch())
-            out << s.value(0).toString();
-        return out;
-    }
+    QStringList committed(const QString& sql) { return testsupport::committedValues(dm_->IBDatabase, sql); }
 
     void commitStaff(const QString& name)
     {
