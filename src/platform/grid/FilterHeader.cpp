@@ -77,10 +77,8 @@ QLineEdit* FilterHeader::editor(int logical) const
 
 void FilterHeader::setFilterable(int logical, bool on)
 {
-    if (logical < 0 || logical >= int(filterable_.size()))
-        return;
-    filterable_[std::size_t(logical)] = on;
-    editors_[std::size_t(logical)]->setEnabled(on);
+    if (QLineEdit* edit = editor(logical))
+        edit->setEnabled(on);
 }
 
 void FilterHeader::setPromptText(const QString& text)
@@ -103,7 +101,6 @@ void FilterHeader::rebuildEditors()
     for (QLineEdit* e : editors_)
         delete e;
     editors_.clear();
-    filterable_.assign(std::size_t(n), true);
     for (int logical = 0; logical < n; ++logical) {
         auto* edit = new QLineEdit(this);
         edit->setFrame(false);

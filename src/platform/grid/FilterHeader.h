@@ -48,7 +48,6 @@ private:
     void cancelSectionMove();
 
     std::vector<QLineEdit*> editors_;
-    std::vector<bool> filterable_;
     QWidget* prompt_;
     QString promptText_;
     int filterHeight_ = 21;

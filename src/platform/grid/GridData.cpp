@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 
@@ -33,25 +34,29 @@ qint64 orderedBits(double value)
 
 constexpr int RowsWorthTwoThreads = 200000;
 
-// The folded text of rows [begin, end) of a text field.
-FoldedColumn foldRows(const fb::RowStore& rows, int field, int begin, int end)
+// The folded text of rows [begin, end) of a text field, in a buffer sized by a first pass so
+// that it is touched once and never moved.
+FoldedRun foldRows(const fb::RowStore& rows, int field, int begin, int end)
 {
-    FoldedColumn folded;
-    folded.reserve(std::size_t(end - begin), std::size_t(end - begin) * 24);
+    std::size_t bytes = 0;
     for (int row = begin; row < end; ++row)
-        folded.appendUtf8(rows.utf8(row, field));
-    return folded;
+        bytes += rows.utf8(row, field).size();
+    // Folding grows a text only where an I becomes ı (one byte to two).
+    FoldedRun run(begin, std::size_t(end - begin), bytes + bytes / 4 + 16);
+    for (int row = begin; row < end; ++row)
+        run.appendUtf8(rows.utf8(row, field));
+    return run;
 }
 
 } // namespace
 
-void FoldedColumn::reserve(std::size_t rows, std::size_t bytes)
+FoldedRun::FoldedRun(int firstRow, std::size_t rows, std::size_t bytes) : firstRow_(firstRow)
 {
     offsets_.reserve(rows + 1);
     room(bytes);
 }
 
-char* FoldedColumn::room(std::size_t bytes)
+char* FoldedRun::room(std::size_t bytes)
 {
     if (used_ + bytes > capacity_) {
         const std::size_t capacity = std::max(capacity_ * 2, used_ + bytes);
@@ -64,7 +69,7 @@ char* FoldedColumn::room(std::size_t bytes)
     return bytes_.get() + used_;
 }
 
-void FoldedColumn::appendUtf8(std::string_view utf8)
+void FoldedRun::appendUtf8(std::string_view utf8)
 {
     const std::ptrdiff_t written = foldLatinTurkish(utf8, room(2 * utf8.size()));
     if (written < 0) {
@@ -75,16 +80,7 @@ void FoldedColumn::appendUtf8(std::string_view utf8)
     offsets_.push_back(std::uint32_t(used_));
 }
 
-void FoldedColumn::appendColumn(const FoldedColumn& more)
-{
-    std::memcpy(room(more.used_), more.bytes_.get(), more.used_);
-    const auto shift = std::uint32_t(used_);
-    for (std::size_t row = 1; row < more.offsets_.size(); ++row)
-        offsets_.push_back(shift + more.offsets_[row]);
-    used_ += more.used_;
-}
-
-void FoldedColumn::appendText(const QString& text)
+void FoldedRun::appendText(const QString& text)
 {
     const QByteArray folded = foldTurkish(text).toUtf8();
     std::copy(folded.begin(), folded.end(), room(std::size_t(folded.size())));
@@ -269,19 +265,20 @@ void GridData::buildFolded(int c)
     const bool plainText = f >= 0 && column(c).kind == ColumnKind::Text
                            && dataset_->rows().type(f) == fb::FieldType::Text;
     if (plainText && n >= RowsWorthTwoThreads) {
-        // The first typed character waits for this; two halves at once keep it well within
-        // the time a keystroke may take. The rows are only read.
-        FoldedColumn secondHalf;
-        std::thread worker([&] { secondHalf = foldRows(dataset_->rows(), f, n / 2, n); });
-        *folded = foldRows(dataset_->rows(), f, 0, n / 2);
+        // The first typed character waits for this; with two cores free, two halves at once
+        // take half the time. The rows are only read.
+        std::optional<FoldedRun> secondHalf;
+        std::thread worker([&] { secondHalf.emplace(foldRows(dataset_->rows(), f, n / 2, n)); });
+        folded->addRun(foldRows(dataset_->rows(), f, 0, n / 2));
         worker.join();
-        folded->appendColumn(secondHalf);
+        folded->addRun(std::move(*secondHalf));
     } else if (plainText) {
-        *folded = foldRows(dataset_->rows(), f, 0, n);
+        folded->addRun(foldRows(dataset_->rows(), f, 0, n));
     } else {
-        folded->reserve(std::size_t(n), std::size_t(n) * 12);
+        FoldedRun run(0, std::size_t(n), std::size_t(n) * 12);
         for (int row = 0; row < n; ++row)
-            folded->appendText(column(c).kind == ColumnKind::CheckBox ? valueText(row, c) : displayText(row, c));
+            run.appendText(column(c).kind == ColumnKind::CheckBox ? valueText(row, c) : displayText(row, c));
+        folded->addRun(std::move(run));
     }
     folded_[std::size_t(c)] = std::move(folded);
 }

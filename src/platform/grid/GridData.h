@@ -19,29 +19,47 @@ namespace grid {
 // The debit/credit mark of an icon column.
 enum class BalanceKind { Neutral, Debit, Credit };
 
-// Every row's text of one column, Turkish-folded, as UTF-8 in one buffer.
-class FoldedColumn
+// The Turkish-folded texts of consecutive rows, as UTF-8 in one buffer.
+class FoldedRun
 {
 public:
-    void reserve(std::size_t rows, std::size_t bytes);
-    void appendUtf8(std::string_view utf8); // folds one row's text
-    void appendText(const QString& text);   // folds one row's text
-    void appendColumn(const FoldedColumn& more);
+    FoldedRun(int firstRow, std::size_t rows, std::size_t bytes);
+    void appendUtf8(std::string_view utf8); // folds the next row's text
+    void appendText(const QString& text);   // folds the next row's text
 
+    int firstRow() const { return firstRow_; }
     std::string_view at(int row) const
     {
-        const std::uint32_t begin = offsets_[std::size_t(row)];
-        return {bytes_.get() + begin, offsets_[std::size_t(row) + 1] - begin};
+        const std::size_t i = std::size_t(row - firstRow_);
+        return {bytes_.get() + offsets_[i], offsets_[i + 1] - offsets_[i]};
     }
 
 private:
     char* room(std::size_t bytes);
 
+    int firstRow_;
     // Not value-initialised: a million rows' worth of zeros would cost as much as the folding.
     std::unique_ptr<char[]> bytes_;
     std::size_t capacity_ = 0;
     std::size_t used_ = 0;
     std::vector<std::uint32_t> offsets_{0};
+};
+
+// Every row's folded text of one column, in one run or a few runs folded side by side.
+class FoldedColumn
+{
+public:
+    void addRun(FoldedRun run) { runs_.push_back(std::move(run)); }
+    std::string_view at(int row) const
+    {
+        std::size_t r = runs_.size() - 1;
+        while (r > 0 && row < runs_[r].firstRow())
+            --r;
+        return runs_[r].at(row);
+    }
+
+private:
+    std::vector<FoldedRun> runs_;
 };
 
 // The grid's columns bound to a dataset's fields: what each cell shows, sorts by and exports.
