@@ -56,7 +56,7 @@ void refuseExistingData(const QString& folder)
         throw fb::Error(u"Veri klasörü oluşturulamadı: %1"_s.arg(dir.absolutePath()));
 }
 
-void registerFirstFirmAndUser(const QString& folder, const NewDataFolder& spec, const QString& dataYol)
+void registerFirstFirmAndUser(const QString& folder, const NewDataFolder& request, const QString& dataYol)
 {
     TFrm_DataModule_Firma registry;
     registry.openRegistry(folder);
@@ -64,16 +64,16 @@ void registerFirstFirmAndUser(const QString& folder, const NewDataFolder& spec, 
     fb::Dataset* firms = registry.Tbl_Firma_Tanim;
     firms->open();
     firms->append();
-    firms->field(u"FIRMA_KODU"_s).setString(spec.firmCode);
-    firms->field(u"UNVANI"_s).setString(spec.firmTitle);
+    firms->field(u"FIRMA_KODU"_s).setString(request.firmCode);
+    firms->field(u"UNVANI"_s).setString(request.firmTitle);
     firms->field(u"DATA_YOL"_s).setString(dataYol);
     firms->post();
 
     fb::Dataset* users = registry.Tbl_Kullanici;
     users->open();
     users->append();
-    users->field(u"KULLANICI_ADI"_s).setString(spec.userName);
-    users->field(u"SIFRE"_s).setString(spec.password);
+    users->field(u"KULLANICI_ADI"_s).setString(request.userName);
+    users->field(u"SIFRE"_s).setString(request.password);
     for (const QString& flag : {u"EKLE"_s, u"SIL"_s, u"DEGISTIR"_s, u"INCELE"_s, u"YONETICI"_s})
         users->field(flag).setString(u"True"_s);
     users->post();
@@ -83,15 +83,15 @@ void registerFirstFirmAndUser(const QString& folder, const NewDataFolder& spec, 
 
 } // namespace
 
-CreatedDataFolder createDataFolder(const NewDataFolder& spec)
+CreatedDataFolder createDataFolder(const NewDataFolder& request)
 {
-    const QString folder = QDir(spec.folder).absolutePath();
+    const QString folder = QDir(request.folder).absolutePath();
     refuseExistingData(folder);
 
     CreatedDataFolder made;
     made.registryFile = folder + u'/' + QString::fromLatin1(TFrm_DataModule_Firma::RegistryFile);
     made.templateFile = templateDatabaseFile(folder);
-    made.firmDataYol = newFirmDatabaseName(spec.now);
+    made.firmDataYol = newFirmDatabaseName(request.now);
     made.firmFile = firmDatabaseFile(folder, made.firmDataYol);
 
     createRegistryDatabase(made.registryFile);
@@ -99,11 +99,11 @@ CreatedDataFolder createDataFolder(const NewDataFolder& spec)
     // A firm's database starts as a copy of the template, as the firm window makes it.
     if (!QFile::copy(made.templateFile, made.firmFile))
         throw fb::Error(u"Boş veri tabanı kopyalanamadı: %1 → %2"_s.arg(made.templateFile, made.firmFile));
-    registerFirstFirmAndUser(folder, spec, made.firmDataYol);
-    if (spec.demo)
-        fillDemoData(made.firmFile, spec.now.date());
-    if (!spec.settingsFolder.isEmpty())
-        writeDataFolderSetting(spec.settingsFolder, folder);
+    registerFirstFirmAndUser(folder, request, made.firmDataYol);
+    if (request.demo)
+        fillDemoData(made.firmFile, request.now.date());
+    if (!request.settingsFolder.isEmpty())
+        writeDataFolderSetting(request.settingsFolder, folder);
     return made;
 }
 

@@ -40,6 +40,6 @@ struct CreatedDataFolder {
 // Makes a data folder ready to use: the registry with a first firm and a first
 // administrator, the empty firm template, the firm's database copied from it and,
 // on request, demo data. Refuses a folder that already holds data.
-CreatedDataFolder createDataFolder(const NewDataFolder& spec);
+CreatedDataFolder createDataFolder(const NewDataFolder& request);
 
 } // namespace data

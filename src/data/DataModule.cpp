@@ -84,7 +84,7 @@ TFrm_DataModule::TFrm_DataModule(QObject* parent) : QObject(parent)
     IBTransaction1 = new fb::Transaction(IBDatabase, this);
     IBTransaction1->setObjectName(u"IBTransaction1"_s);
 
-    struct Spec {
+    struct Recipe {
         fb::Dataset** target;
         const char* name;
         fb::Transaction* transaction;
@@ -93,7 +93,7 @@ TFrm_DataModule::TFrm_DataModule(QObject* parent) : QObject(parent)
         const char* generator;
     };
     const QString selectMuvekkil = u"select * from MUVEKKIL"_s;
-    const Spec specs[] = {
+    const Recipe recipes[] = {
         {&Tbl_Muvekkil_Liste, "Tbl_Muvekkil_Liste", IBTransaction1, clientListSql(), &Muvekkil, nullptr},
         {&Tbl_Muvekkil, "Tbl_Muvekkil", IBTransaction, selectMuvekkil, &Muvekkil, "GEN_MUVEKKIL_ID"},
         {&Tbl_Muvekkil_Kart, "Tbl_Muvekkil_Kart", IBTransaction1, selectMuvekkil, &Muvekkil, "GEN_MUVEKKIL_ID"},
@@ -110,7 +110,7 @@ TFrm_DataModule::TFrm_DataModule(QObject* parent) : QObject(parent)
         {&Tbl_Islem, "Tbl_Islem", IBTransaction, movementSql(), &DosyaHareket, "GEN_DOSYA_HAREKET_ID"},
         {&Tbl_Islem_Liste, "Tbl_Islem_Liste", IBTransaction1, movementSql(), &DosyaHareket, nullptr},
     };
-    for (const Spec& s : specs) {
+    for (const Recipe& s : recipes) {
         fb::Dataset* ds = makeDataset(QString::fromLatin1(s.name), s.transaction, s.select);
         s.statements->applyTo(ds);
         if (s.generator)

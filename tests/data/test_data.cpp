@@ -111,11 +111,11 @@ private slots:
         registry.openRegistry(f.folder());
         registry.Tbl_Firmalar->open();
         QCOMPARE(registry.Tbl_Firmalar->rowCount(), 1);
-        QCOMPARE(registry.Tbl_Firmalar->field(u"FIRMA_KODU"_s).asString(), f.spec().firmCode);
+        QCOMPARE(registry.Tbl_Firmalar->field(u"FIRMA_KODU"_s).asString(), f.request().firmCode);
         QCOMPARE(registry.Tbl_Firmalar->field(u"DATA_YOL"_s).asString(), f.made().firmDataYol);
         registry.Tbl_Kullanicilar->open();
-        QVERIFY(registry.Tbl_Kullanicilar->locate(u"KULLANICI_ADI"_s, f.spec().userName));
-        QCOMPARE(registry.Tbl_Kullanicilar->field(u"SIFRE"_s).asString(), f.spec().password);
+        QVERIFY(registry.Tbl_Kullanicilar->locate(u"KULLANICI_ADI"_s, f.request().userName));
+        QCOMPARE(registry.Tbl_Kullanicilar->field(u"SIFRE"_s).asString(), f.request().password);
         QCOMPARE(registry.Tbl_Kullanicilar->field(u"YONETICI"_s).asString(), u"True"_s);
 
         // The firm database is the template's copy: its tables are there and empty.
@@ -126,7 +126,7 @@ private slots:
 
         // A second setup on the same folder is refused and changes nothing.
         const qint64 size = QFileInfo(dir.filePath(u"FIRMA.FDB"_s)).size();
-        data::NewDataFolder again = f.spec();
+        data::NewDataFolder again = f.request();
         try {
             data::createDataFolder(again);
             QFAIL("an existing data folder was overwritten");

@@ -22,10 +22,10 @@ const Prototype& prototype(bool demo)
     std::unique_ptr<Prototype>& p = demo ? withDemo : plain;
     if (!p) {
         p = std::make_unique<Prototype>();
-        data::NewDataFolder spec;
-        spec.folder = p->folder();
-        spec.demo = demo;
-        p->made = data::createDataFolder(spec);
+        data::NewDataFolder request;
+        request.folder = p->folder();
+        request.demo = demo;
+        p->made = data::createDataFolder(request);
     }
     return *p;
 }
@@ -40,9 +40,9 @@ QString relocated(const QString& path, const QString& from, const QString& to)
 TempDataFolder::TempDataFolder(bool demo)
 {
     const Prototype& p = prototype(demo);
-    spec_.folder = folder();
-    spec_.settingsFolder = settingsFolder();
-    spec_.demo = demo;
+    request_.folder = folder();
+    request_.settingsFolder = settingsFolder();
+    request_.demo = demo;
     QDirIterator files(p.folder(), QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString source = files.next();

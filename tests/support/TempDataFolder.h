@@ -16,12 +16,12 @@ public:
     QString root() const { return dir_.path(); }
     QString folder() const { return dir_.filePath(QStringLiteral("Data")); }
     QString settingsFolder() const { return dir_.filePath(QStringLiteral("Ayarlar")); }
-    const data::NewDataFolder& spec() const { return spec_; }
+    const data::NewDataFolder& request() const { return request_; }
     const data::CreatedDataFolder& made() const { return made_; }
 
 private:
     QTemporaryDir dir_;
-    data::NewDataFolder spec_;
+    data::NewDataFolder request_;
     data::CreatedDataFolder made_;
 };
 

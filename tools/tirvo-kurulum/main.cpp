@@ -33,18 +33,18 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    data::NewDataFolder spec;
-    spec.folder = QDir(parser.positionalArguments().first()).absolutePath();
-    spec.settingsFolder = parser.isSet(settings) ? QDir(parser.value(settings)).absolutePath()
+    data::NewDataFolder request;
+    request.folder = QDir(parser.positionalArguments().first()).absolutePath();
+    request.settingsFolder = parser.isSet(settings) ? QDir(parser.value(settings)).absolutePath()
                                                  : QCoreApplication::applicationDirPath() + u"/Ayarlar"_s;
-    spec.demo = parser.isSet(demo);
+    request.demo = parser.isSet(demo);
     try {
-        const data::CreatedDataFolder made = data::createDataFolder(spec);
-        out << u"Veri klasörü hazır: %1\n"_s.arg(spec.folder)
+        const data::CreatedDataFolder made = data::createDataFolder(request);
+        out << u"Veri klasörü hazır: %1\n"_s.arg(request.folder)
             << u"Firma veri tabanı: %1\n"_s.arg(made.firmFile)
-            << u"Ayarlar: %1/Db_Ayar.ini\n"_s.arg(spec.settingsFolder)
-            << u"Giriş: firma kodu \"%1\", kullanıcı \"%2\", şifre \"%3\"\n"_s.arg(spec.firmCode, spec.userName,
-                                                                                 spec.password);
+            << u"Ayarlar: %1/Db_Ayar.ini\n"_s.arg(request.settingsFolder)
+            << u"Giriş: firma kodu \"%1\", kullanıcı \"%2\", şifre \"%3\"\n"_s.arg(request.firmCode, request.userName,
+                                                                                 request.password);
     } catch (const fb::Error& e) {
         err << e.message() << '\n';
         return 1;

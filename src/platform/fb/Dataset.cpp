@@ -78,10 +78,10 @@ void Dataset::open()
         openFromDatabase();
     else {
         fields_ = declared_;
-        std::vector<RowStore::ColumnSpec> specs;
+        std::vector<RowStore::ColumnSpec> layouts;
         for (const Column& c : fields_)
-            specs.push_back({c.type, c.scale, 0});
-        rows_.reset(specs);
+            layouts.push_back({c.type, c.scale, 0});
+        rows_.reset(layouts);
     }
     current_ = rowCount() > 0 ? 0 : -1;
     setState(State::Browse);
@@ -105,11 +105,11 @@ void Dataset::openFromDatabase()
     }
     select.execute();
     fields_ = select.columns();
-    std::vector<RowStore::ColumnSpec> specs;
+    std::vector<RowStore::ColumnSpec> layouts;
     for (const Column& c : fields_)
-        specs.push_back(RowStore::specOf(c));
+        layouts.push_back(RowStore::specOf(c));
     RowStore rows;
-    rows.reset(specs);
+    rows.reset(layouts);
     while (select.fetch())
         rows.appendFetched(select);
     rows_ = std::move(rows);

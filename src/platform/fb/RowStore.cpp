@@ -153,7 +153,8 @@ struct RowStore::ColumnData {
     std::vector<std::uint64_t> nullBits;
     TextArena arena;
 
-    ColumnData(const ColumnSpec& spec) : type(spec.type), scale(spec.scale), cells(spec.width ? spec.width : naturalWidth(spec.type)) {}
+    ColumnData(const ColumnSpec& layout)
+        : type(layout.type), scale(layout.scale), cells(layout.width ? layout.width : naturalWidth(layout.type)) {}
 
     bool isNull(std::uint32_t p) const { return (nullBits[p >> 6] >> (p & 63)) & 1u; }
     void setNull(std::uint32_t p, bool null)
@@ -206,27 +207,27 @@ RowStore& RowStore::operator=(RowStore&&) noexcept = default;
 
 RowStore::ColumnSpec RowStore::specOf(const Column& c)
 {
-    ColumnSpec spec{c.type, c.scale, 0};
+    ColumnSpec layout{c.type, c.scale, 0};
     if (c.type == FieldType::Integer)
-        spec.width = c.sqlType == SQL_SHORT ? 2 : c.sqlType == SQL_LONG ? 4 : 8;
-    return spec;
+        layout.width = c.sqlType == SQL_SHORT ? 2 : c.sqlType == SQL_LONG ? 4 : 8;
+    return layout;
 }
 
 void RowStore::reset(const std::vector<ColumnSpec>& columns)
 {
     columns_.clear();
-    for (const ColumnSpec& spec : columns)
-        columns_.push_back(std::make_unique<ColumnData>(spec));
+    for (const ColumnSpec& request : columns)
+        columns_.push_back(std::make_unique<ColumnData>(request));
     order_.clear();
     physicalRows_ = 0;
 }
 
 void RowStore::clear()
 {
-    std::vector<ColumnSpec> specs;
+    std::vector<ColumnSpec> layouts;
     for (const auto& c : columns_)
-        specs.push_back({c->type, c->scale, c->type == FieldType::Integer ? c->cells.width() : 0});
-    reset(specs);
+        layouts.push_back({c->type, c->scale, c->type == FieldType::Integer ? c->cells.width() : 0});
+    reset(layouts);
 }
 
 FieldType RowStore::type(int column) const { return columns_[size_t(column)]->type; }
