@@ -237,7 +237,6 @@ QList<TFRMANAFORM::GridLayoutFile> TFRMANAFORM::gridLayoutFiles() const
 void TFRMANAFORM::placeOnWorkArea()
 {
     const QRect area = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
-    fixedPosition_ = area.topLeft();
     placing_ = true;
     setGeometry(area);
     setFixedSize(area.size());
@@ -247,8 +246,10 @@ void TFRMANAFORM::placeOnWorkArea()
 void TFRMANAFORM::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
-    // The window stays where it was put: a drag is answered by moving it back.
-    if (shown_ && !placing_ && pos() != fixedPosition_) {
+    // The window stays where it was put: a drag is answered by moving it back. A shift of a
+    // few pixels is the platform settling the frame, not a drag; answering it could ping-pong.
+    constexpr int FrameSettling = 8;
+    if (shown_ && !placing_ && (pos() - fixedPosition_).manhattanLength() > FrameSettling) {
         placing_ = true;
         move(fixedPosition_);
         placing_ = false;

@@ -20,6 +20,7 @@
 #include "widgets/MessageBox.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -335,6 +336,18 @@ private slots:
         QCOMPARE(caps_.toggles, 1);
         QVERIFY(!main->findChild<QPushButton*>(u"cxButton40"_s)->isEnabled());
         QVERIFY(!main->findChild<QPushButton*>(u"cxButton34"_s)->isEnabled());
+    }
+
+    void windowFillsTheWorkAreaAndStaysInPlace()
+    {
+        app::TFRMANAFORM* main = signIn();
+        const QRect area = main->screen()->availableGeometry();
+        QCOMPARE(main->size(), area.size());
+        QCOMPARE(main->minimumSize(), main->maximumSize()); // not resizable by the user
+        const QPoint placed = main->pos();
+        main->move(placed + QPoint(40, 30)); // a drag of the title bar
+        QCoreApplication::processEvents();
+        QVERIFY((main->pos() - placed).manhattanLength() <= 8); // back, give or take the frame
     }
 
     void capsLockAlreadyOnIsLeftAlone()
