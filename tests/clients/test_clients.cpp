@@ -3,7 +3,7 @@
 #include "Committed.h"
 #include "Modal.h"
 #include "ReferenceEditors.h"
-#include "TempDataFolder.h"
+#include "OpenFirm.h"
 
 #include "DataModule.h"
 #include "fb/Statement.h"
@@ -29,8 +29,8 @@ class TestClients : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<testsupport::TempDataFolder> folder_;
-    std::unique_ptr<data::TFrm_DataModule> dm_;
+    std::unique_ptr<testsupport::OpenFirm> firm_;
+    data::TFrm_DataModule* dm_ = nullptr;
 
     QList<QStringList> committed(const QString& sql) { return testsupport::committedRows(dm_->IBDatabase, sql); }
 
@@ -62,15 +62,13 @@ private slots:
     void init()
     {
         widgets::MessageBox::setTestMode(true);
-        folder_ = std::make_unique<testsupport::TempDataFolder>();
-        dm_ = std::make_unique<data::TFrm_DataModule>();
-        dm_->openFirm(folder_->made().firmFile);
+        firm_ = std::make_unique<testsupport::OpenFirm>();
+        dm_ = firm_->dm.get();
     }
 
     void cleanup()
     {
-        dm_.reset();
-        folder_.reset();
+        firm_.reset();
     }
 
     void newThenCancelLeavesNoRow()

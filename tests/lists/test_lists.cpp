@@ -1,7 +1,7 @@
 // The five reference list editors on real firm databases, driven through their windows.
 #include "Committed.h"
 #include "ReferenceEditors.h"
-#include "TempDataFolder.h"
+#include "OpenFirm.h"
 
 #include "DataModule.h"
 #include "fb/Statement.h"
@@ -60,8 +60,8 @@ class TestLists : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<testsupport::TempDataFolder> folder_;
-    std::unique_ptr<data::TFrm_DataModule> dm_;
+    std::unique_ptr<testsupport::OpenFirm> firm_;
+    data::TFrm_DataModule* dm_ = nullptr;
 
     QStringList committed(const QString& sql) { return testsupport::committedValues(dm_->IBDatabase, sql); }
 
@@ -78,15 +78,13 @@ private slots:
     void init()
     {
         MessageBox::setTestMode(true);
-        folder_ = std::make_unique<testsupport::TempDataFolder>();
-        dm_ = std::make_unique<data::TFrm_DataModule>();
-        dm_->openFirm(folder_->made().firmFile);
+        firm_ = std::make_unique<testsupport::OpenFirm>();
+        dm_ = firm_->dm.get();
     }
 
     void cleanup()
     {
-        dm_.reset();
-        folder_.reset();
+        firm_.reset();
     }
 
     void addedEntryIsChoosableAtOnce()
