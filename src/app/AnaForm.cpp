@@ -71,6 +71,8 @@ TFRMANAFORM::TFRMANAFORM(QWidget* parent) : QMainWindow(parent)
 
 TFRMANAFORM::~TFRMANAFORM()
 {
+    // Hiding the window while it is destroyed moves the focus; this half-gone object must not hear of it.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     if (FRMANAFORM == this)
         FRMANAFORM = nullptr;
 }

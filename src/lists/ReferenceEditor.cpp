@@ -202,7 +202,11 @@ ReferenceEditor::ReferenceEditor(const ReferenceList& list, OpenedFrom from, QWi
     updateFooter();
 }
 
-ReferenceEditor::~ReferenceEditor() = default;
+ReferenceEditor::~ReferenceEditor()
+{
+    // Closing moves the focus; the half-destroyed editor must not hear of it.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void ReferenceEditor::showEvent(QShowEvent* event)
 {
