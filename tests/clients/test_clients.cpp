@@ -176,6 +176,24 @@ private slots:
         QCOMPARE(committed(u"select adi_unvani from muvekkil"_s), QList<QStringList>{{u"Klavye"_s}});
     }
 
+    void aTooLongNameIsReportedAndTheCardStaysOpen()
+    {
+        QVERIFY(inCard(CardMode::cmNew, 0, [this](TFrm_Cari_Kart* card) {
+            card->ed1->setText(QString(251, u'Ş'));
+            emit card->ed1->textEdited(card->ed1->text());
+            QTest::mouseClick(card->saveButton(), Qt::LeftButton);
+            QCOMPARE(widgets::MessageBox::shown().size(), 1);
+            QCOMPARE(widgets::MessageBox::shown().last().caption, u"Hata"_s);
+            QVERIFY(widgets::MessageBox::shown().last().text.contains(u"sığmıyor"_s));
+            QVERIFY(card->isVisible()); // the user can correct the name
+            card->ed1->setText(u"Kısa"_s);
+            emit card->ed1->textEdited(card->ed1->text());
+            QTest::mouseClick(card->saveButton(), Qt::LeftButton);
+            QVERIFY(!card->isVisible());
+        }));
+        QCOMPARE(committed(u"select adi_unvani from muvekkil"_s), QList<QStringList>{{u"Kısa"_s}});
+    }
+
     void notesAreStoredAndShownAgain()
     {
         QVERIFY(inCard(CardMode::cmNew, 0, [](TFrm_Cari_Kart* card) {
