@@ -20,6 +20,7 @@
 #include "widgets/MessageBox.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QScreen>
 #include <QCheckBox>
 #include <QComboBox>
@@ -283,6 +284,24 @@ private slots:
         QCOMPARE(MessageBox::shown().size(), 1);
         QVERIFY(MessageBox::shown().first().text.contains(u"/yok/klasor/FIRMA.FDB"_s));
         QTRY_VERIFY(!login->isVisible()); // closes itself; the program then ends
+    }
+
+    void registryHeldByAnotherProgramEndsTheProgramWithAClearMessage()
+    {
+        // Another program has the embedded registry open, as a second copy of this one would.
+        QProcess other;
+        other.start(u"isql-fb"_s, {u"-user"_s, u"SYSDBA"_s, folder_->made().registryFile});
+        if (!other.waitForStarted())
+            QSKIP("isql-fb is not installed");
+        other.write("select 'hazir' from rdb$database;\n");
+        while (!other.readAllStandardOutput().contains("hazir") && other.waitForReadyRead(10000)) {}
+
+        auto* login = showLogin();
+        QVERIFY(login->startFailed());
+        QCOMPARE(MessageBox::shown().size(), 1);
+        QVERIFY(MessageBox::shown().first().text.contains(u"veri tabanı sunucusunu kullanın"_s));
+        other.closeWriteChannel();
+        QVERIFY(other.waitForFinished(10000));
     }
 
     void keyboardMovesBetweenFields()
