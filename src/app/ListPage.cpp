@@ -78,7 +78,7 @@ void ListPage::openQueryRecord(bool openFilesOnly)
     }
 }
 
-QPushButton* ListPage::addPageButtons(QHBoxLayout* row, const char* backName, bool backEnabled,
+void ListPage::addPageButtons(QHBoxLayout* row, const char* backName, bool backEnabled,
                                       const char* forwardName, bool forwardEnabled)
 {
     auto* back = new QPushButton(u"Bir Sayfa Geri"_s, this);
@@ -92,7 +92,6 @@ QPushButton* ListPage::addPageButtons(QHBoxLayout* row, const char* backName, bo
     row->addStretch();
     row->addWidget(back);
     row->addWidget(forward);
-    return forward;
 }
 
 QPushButton* ListPage::actionButton(const char* name, const QString& caption, bool bold)

@@ -36,8 +36,8 @@ protected:
     // Opens the query record, begins its one row and, on the case file and movement tabs,
     // chooses open files ("False").
     void openQueryRecord(bool openFilesOnly);
-    QPushButton* addPageButtons(QHBoxLayout* row, const char* backName, bool backEnabled, const char* forwardName,
-                                bool forwardEnabled);
+    void addPageButtons(QHBoxLayout* row, const char* backName, bool backEnabled, const char* forwardName,
+                        bool forwardEnabled);
     QPushButton* actionButton(const char* name, const QString& caption, bool bold);
 
     QVBoxLayout* body() const { return body_; }

@@ -10,6 +10,7 @@
 
 #include <QFormLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStyle>
@@ -133,7 +134,11 @@ void ShowCariKart(QWidget* parent, app::CardMode mode, qint64 key, app::OpenedFr
     try {
         app::prepareCardRecord(card->record(), mode, key);
     } catch (...) {
-        card->cancelClick(); // nothing prepared is left pending
+        // Nothing prepared is left pending, and the never-shown window goes away.
+        const QPointer<TFrm_Cari_Kart> guard(card);
+        card->cancelClick();
+        if (guard)
+            guard->deleteLater();
         throw;
     }
     card->setViewOnly(mode == app::CardMode::cmView);

@@ -146,16 +146,16 @@ std::optional<qint64> ClientsPage::focusedClient(const QString& emptyMessage)
     return list->field(u"ID"_s).asInt64();
 }
 
-void ClientsPage::openCard(int mode, const QString& emptyMessage)
+void ClientsPage::openCard(app::CardMode mode, const QString& emptyMessage)
 {
     if (const auto id = focusedClient(emptyMessage))
-        ShowCariKart(this, app::CardMode(mode), *id);
+        ShowCariKart(this, mode, *id);
 }
 
 void ClientsPage::cxButton7Click() { ShowCariKart(this, app::CardMode::cmNew); }
-void ClientsPage::cxButton36Click() { openCard(int(app::CardMode::cmCopy), u"Kayıt bulunamadı !"_s); }
-void ClientsPage::cxButton2Click() { openCard(int(app::CardMode::cmEdit), u"Kayıt bulunumadı !"_s); }
-void ClientsPage::cxButton3Click() { openCard(int(app::CardMode::cmView), u"Kayıt bulunumadı !"_s); }
+void ClientsPage::cxButton36Click() { openCard(app::CardMode::cmCopy, u"Kayıt bulunamadı !"_s); }
+void ClientsPage::cxButton2Click() { openCard(app::CardMode::cmEdit, u"Kayıt bulunumadı !"_s); }
+void ClientsPage::cxButton3Click() { openCard(app::CardMode::cmView, u"Kayıt bulunumadı !"_s); }
 
 void ClientsPage::cxButton4Click()
 {

@@ -1,5 +1,8 @@
 #pragma once
+#include "CardWindow.h"
 #include "ListPage.h"
+
+#include <optional>
 
 class QLabel;
 
@@ -58,7 +61,7 @@ signals:
 private:
     // The focused client's key, or nothing (with the list's message when `emptyMessage` is given).
     std::optional<qint64> focusedClient(const QString& emptyMessage);
-    void openCard(int mode, const QString& emptyMessage);
+    void openCard(app::CardMode mode, const QString& emptyMessage);
 };
 
 } // namespace clients

@@ -137,7 +137,6 @@ void ShowToplam(QWidget* parent)
 void ShowBalanceDetail(QWidget* parent, const QString& procedure, qint64 key)
 {
     fb::Dataset* totals = data::Frm_DataModule->Tbl_Toplam;
-    totals->close();
     totals->replaceSelect(u"select * from %1( %2)"_s.arg(procedure).arg(key));
     ShowToplam(parent);
 }
