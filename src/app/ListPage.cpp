@@ -79,7 +79,7 @@ void ListPage::openQueryRecord(bool openFilesOnly)
 }
 
 void ListPage::addPageButtons(QHBoxLayout* row, const char* backName, bool backEnabled,
-                                      const char* forwardName, bool forwardEnabled)
+                              const char* forwardName, bool forwardEnabled)
 {
     auto* back = new QPushButton(u"Bir Sayfa Geri"_s, this);
     back->setObjectName(QString::fromLatin1(backName));
