@@ -1,12 +1,13 @@
-#include "ClientsPage.h"
-#include "CariKart.h"
+#include "clients/ClientsPage.h"
+#include "clients/ClientDialog.h"
 
-#include "DataModule.h"
-#include "ListSql.h"
-#include "Toplam.h"
-#include "Yetki.h"
+#include "data/FirmDatabase.h"
+#include "data/ListSql.h"
+#include "kit/AdministratorCheck.h"
+#include "kit/TotalsDialog.h"
 
 #include "fb/Dataset.h"
+#include "fb/Statement.h"
 #include "grid/DataGrid.h"
 #include "grid/GridLayoutStore.h"
 #include "grid/GridOperations.h"
@@ -26,8 +27,6 @@ using widgets::MessageBox;
 namespace clients {
 
 namespace {
-
-data::TFrm_DataModule& dm() { return *data::Frm_DataModule; }
 
 QList<grid::GridColumn> clientColumns()
 {
@@ -54,88 +53,89 @@ QList<grid::GridColumn> clientColumns()
 
 } // namespace
 
-ClientsPage::ClientsPage(fb::Dataset* query, QWidget* parent)
-    : app::ListPage(u"tb_muvekkil"_s, u"MÜVEKKİLLER"_s, query, parent)
+ClientsPage::ClientsPage(const data::RegistryDatabase& registry, data::FirmDatabase& db, fb::Dataset& filterRecord,
+                         QWidget* parent)
+    : kit::ListPage(u"clientsPage"_s, u"MÜVEKKİLLER"_s, registry, db, filterRecord, parent)
 {
-    ed2 = new widgets::DBTextEdit(this);
-    ed2->setObjectName(u"ed2"_s);
-    ed2->bind(query, u"UNVANI"_s);
-    ed2->setMinimumWidth(200);
-    ed3 = new widgets::DBLookupCombo(this);
-    ed3->setObjectName(u"ed3"_s);
-    ed3->setListSource(dm().Tbl_Muvekkil_Grup, u"ID"_s, u"MUVEKKLI_GRUP"_s);
-    ed3->bind(query, u"GRUP_ID"_s);
-    ed3->setMinimumWidth(180);
-    cxButton1 = new QPushButton(u"Sorgula"_s, this);
-    cxButton1->setObjectName(u"cxButton1"_s);
-    queryPanel()->addWidget(widgets::captionFor(ed2, u"Adı/Ünvanı "_s, this));
-    queryPanel()->addWidget(ed2);
-    queryPanel()->addWidget(widgets::captionFor(ed3, u"Grup Adı"_s, this));
-    queryPanel()->addWidget(ed3);
-    queryPanel()->addWidget(cxButton1);
-    addPageButtons(queryPanel(), "cxButton40", false, "cxButton41", true);
+    nameFilterEdit_ = new widgets::DBTextEdit(this);
+    nameFilterEdit_->setObjectName(u"nameFilterEdit"_s);
+    nameFilterEdit_->bind(&filterRecord, u"UNVANI"_s);
+    nameFilterEdit_->setMinimumWidth(200);
+    groupFilterCombo_ = new widgets::DBLookupCombo(this);
+    groupFilterCombo_->setObjectName(u"groupFilterCombo"_s);
+    groupFilterCombo_->setListSource(db.clients.groups, u"ID"_s, u"MUVEKKLI_GRUP"_s);
+    groupFilterCombo_->bind(&filterRecord, u"GRUP_ID"_s);
+    groupFilterCombo_->setMinimumWidth(180);
+    queryButton_ = new QPushButton(u"Sorgula"_s, this);
+    queryButton_->setObjectName(u"queryButton"_s);
+    filterPanel()->addWidget(widgets::captionFor(nameFilterEdit_, u"Adı/Ünvanı "_s, this));
+    filterPanel()->addWidget(nameFilterEdit_);
+    filterPanel()->addWidget(widgets::captionFor(groupFilterCombo_, u"Grup Adı"_s, this));
+    filterPanel()->addWidget(groupFilterCombo_);
+    filterPanel()->addWidget(queryButton_);
+    addPageButtons(filterPanel(), false, true);
 
-    cxButton7 = actionButton("cxButton7", u"Yeni"_s, true);
-    cxButton36 = actionButton("cxButton36", u"Kopyala"_s, false);
-    cxButton2 = actionButton("cxButton2", u"Düzenle"_s, false);
-    cxButton3 = actionButton("cxButton3", u"İncele"_s, false);
-    cxButton4 = actionButton("cxButton4", u"Sil"_s, true);
-    cxButton22 = actionButton("cxButton22", u"Kayıt Ara"_s, true);
-    cxButton20 = actionButton("cxButton20", u"Bakiye Detay"_s, true);
+    newButton_ = actionButton(u"newButton"_s, u"Yeni"_s, true);
+    copyButton_ = actionButton(u"copyButton"_s, u"Kopyala"_s, false);
+    editButton_ = actionButton(u"editButton"_s, u"Düzenle"_s, false);
+    viewButton_ = actionButton(u"viewButton"_s, u"İncele"_s, false);
+    deleteButton_ = actionButton(u"deleteButton"_s, u"Sil"_s, true);
+    searchButton_ = actionButton(u"searchButton"_s, u"Kayıt Ara"_s, true);
+    balanceDetailButton_ = actionButton(u"balanceDetailButton"_s, u"Bakiye Detay"_s, true);
     actionStrip()->addStretch();
-    cxButton35 = actionButton("cxButton35", u"<< Excel'den Aktar"_s, false);
-    cxButton35->setEnabled(false); // the client import comes with its own window
-    cxButton26 = actionButton("cxButton26", u"Excel'e Aktar"_s, false);
+    importButton_ = actionButton(u"importButton"_s, u"<< Excel'den Aktar"_s, false);
+    importButton_->setEnabled(false); // the client import comes with its own window
+    exportButton_ = actionButton(u"exportButton"_s, u"Excel'e Aktar"_s, false);
 
-    cxGrid1 = new grid::DataGrid(this);
-    cxGrid1->setObjectName(u"cxGrid1"_s);
-    cxGrid1->setColumns(clientColumns());
-    cxGrid1->setDataset(dm().Tbl_Muvekkil_Liste);
-    body()->addWidget(cxGrid1, 1);
+    clientsGrid_ = new grid::DataGrid(this);
+    clientsGrid_->setObjectName(u"clientsGrid"_s);
+    clientsGrid_->setColumns(clientColumns());
+    clientsGrid_->setDataset(db.clients.list);
+    body()->addWidget(clientsGrid_, 1);
 
-    connect(cxButton1, &QPushButton::clicked, this, &ClientsPage::cxButton1Click);
-    connect(cxButton7, &QPushButton::clicked, this, &ClientsPage::cxButton7Click);
-    connect(cxButton36, &QPushButton::clicked, this, &ClientsPage::cxButton36Click);
-    connect(cxButton2, &QPushButton::clicked, this, &ClientsPage::cxButton2Click);
-    connect(cxButton3, &QPushButton::clicked, this, &ClientsPage::cxButton3Click);
-    connect(cxButton4, &QPushButton::clicked, this, &ClientsPage::cxButton4Click);
-    connect(cxButton22, &QPushButton::clicked, this, &ClientsPage::cxButton22Click);
-    connect(cxButton20, &QPushButton::clicked, this, &ClientsPage::cxButton20Click);
-    connect(cxButton26, &QPushButton::clicked, this, &ClientsPage::cxButton26Click);
-    connect(cxGrid1, &grid::DataGrid::rowDoubleClicked, this, &ClientsPage::cxGridDBBandedTableView1DblClick);
+    connect(queryButton_, &QPushButton::clicked, this, &ClientsPage::runQuery);
+    connect(newButton_, &QPushButton::clicked, this, &ClientsPage::newClient);
+    connect(copyButton_, &QPushButton::clicked, this, &ClientsPage::copyClient);
+    connect(editButton_, &QPushButton::clicked, this, &ClientsPage::editClient);
+    connect(viewButton_, &QPushButton::clicked, this, &ClientsPage::viewClient);
+    connect(deleteButton_, &QPushButton::clicked, this, &ClientsPage::deleteClient);
+    connect(searchButton_, &QPushButton::clicked, this, &ClientsPage::searchRecord);
+    connect(balanceDetailButton_, &QPushButton::clicked, this, &ClientsPage::showBalanceDetail);
+    connect(exportButton_, &QPushButton::clicked, this, &ClientsPage::exportToExcel);
+    connect(clientsGrid_, &grid::DataGrid::rowDoubleClicked, this, &ClientsPage::onRowDoubleClicked);
 }
 
 fb::Dataset* ClientsPage::listDataset() const
 {
-    return data::Frm_DataModule ? data::Frm_DataModule->Tbl_Muvekkil_Liste : nullptr;
+    return db().clients.list;
 }
 
-void ClientsPage::restoreGridLayout(const QString& file) { grid::restoreGridLayout(*cxGrid1, file); }
-void ClientsPage::saveGridLayout(const QString& file) { grid::saveGridLayout(*cxGrid1, file); }
-void ClientsPage::clearGridFilters() { cxGrid1->clearFilters(); }
+void ClientsPage::restoreGridLayout(const QString& file) { grid::restoreGridLayout(*clientsGrid_, file); }
+void ClientsPage::saveGridLayout(const QString& file) { grid::saveGridLayout(*clientsGrid_, file); }
+void ClientsPage::clearGridFilters() { clientsGrid_->clearFilters(); }
 
 void ClientsPage::enterTab()
 {
-    openQueryRecord(false);
-    cxButton1Click();
-    cxButton7->setFocus();
+    openFilterRecord(false);
+    runQuery();
+    newButton_->setFocus();
 }
 
-void ClientsPage::cxButton1Click()
+void ClientsPage::runQuery()
 {
-    cxGrid1->clearFilters();
-    if (!query()->isOpen()) { // the tab was left; the panel starts afresh
-        query()->open();
-    }
-    query()->refresh(); // writes a pending edit of the query record
-    const QString name = query()->field(u"UNVANI"_s).asString();
-    const QString group = query()->field(u"GRUP_ID"_s).asString();
-    dm().Tbl_Muvekkil_Liste->replaceSelect(data::clientListQuery(name, group));
+    clientsGrid_->clearFilters();
+    fb::Dataset& filter = filterRecord();
+    if (!filter.isOpen()) // the tab was left; the panel starts afresh
+        filter.open();
+    filter.refresh(); // writes a pending edit of the filter record
+    const QString name = filter.field(u"UNVANI"_s).asString();
+    const QString group = filter.field(u"GRUP_ID"_s).asString();
+    db().clients.list->replaceSelect(data::clientListQuery(name, group));
 }
 
 std::optional<qint64> ClientsPage::focusedClient(const QString& emptyMessage)
 {
-    fb::Dataset* list = dm().Tbl_Muvekkil_Liste;
+    fb::Dataset* list = db().clients.list;
     if (!list->isOpen())
         return std::nullopt;
     if (list->isEmpty()) {
@@ -146,72 +146,70 @@ std::optional<qint64> ClientsPage::focusedClient(const QString& emptyMessage)
     return list->field(u"ID"_s).asInt64();
 }
 
-void ClientsPage::openCard(app::CardMode mode, const QString& emptyMessage)
+void ClientsPage::openRecord(kit::RecordMode mode, const QString& emptyMessage)
 {
     if (const auto id = focusedClient(emptyMessage))
-        ShowCariKart(this, mode, *id);
+        ClientDialog::open(this, db(), mode, *id);
 }
 
-void ClientsPage::cxButton7Click() { ShowCariKart(this, app::CardMode::cmNew); }
-void ClientsPage::cxButton36Click() { openCard(app::CardMode::cmCopy, u"Kayıt bulunamadı !"_s); }
-void ClientsPage::cxButton2Click() { openCard(app::CardMode::cmEdit, u"Kayıt bulunumadı !"_s); }
-void ClientsPage::cxButton3Click() { openCard(app::CardMode::cmView, u"Kayıt bulunumadı !"_s); }
+void ClientsPage::newClient() { ClientDialog::open(this, db(), kit::RecordMode::New); }
+void ClientsPage::copyClient() { openRecord(kit::RecordMode::Copy, u"Kayıt bulunamadı !"_s); }
+void ClientsPage::editClient() { openRecord(kit::RecordMode::Edit, u"Kayıt bulunumadı !"_s); }
+void ClientsPage::viewClient() { openRecord(kit::RecordMode::View, u"Kayıt bulunumadı !"_s); }
 
-void ClientsPage::cxButton4Click()
+void ClientsPage::deleteClient()
 {
-    if (!app::CheckAdministrator(this))
+    if (!kit::checkAdministrator(this, registry()))
         return;
     const auto id = focusedClient(u"Kayıt bulunumadı !"_s);
     if (!id)
         return;
-    fb::Statement* check = dm().Tbl_Tmp;
-    check->close();
-    check->setSql(u"Select * from DOSYA where  MUVEKKIL_ID = :ID"_s);
-    check->setParam(0, *id);
-    check->execute();
-    const bool hasCaseFiles = check->fetch();
-    check->close();
+    fb::Statement check(db().database, db().listTransaction);
+    check.setSql(u"Select * from DOSYA where  MUVEKKIL_ID = :ID"_s);
+    check.setParam(0, *id);
+    check.execute();
+    const bool hasCaseFiles = check.fetch();
+    check.close();
     if (hasCaseFiles) {
         MessageBox::information(this, u"İşlem gören kayıt silinemez !\r\nÖncelikle işlemleri siliniz."_s);
         return;
     }
     if (!MessageBox::confirm(this, u"Seçili kaydı silmek istiyor musunuz ?"_s))
         return;
-    fb::Statement* del = dm().Tbl_Genel;
-    dm().IBTransaction1->start();
-    del->close();
-    del->setSql(u" delete from MUVEKKIL where ID =:p1"_s);
-    del->setParam(0, *id);
-    del->execute();
-    dm().IBTransaction1->commitRetaining();
-    del->close();
-    dm().Tbl_Muvekkil_Liste->refresh();
+    fb::Statement del(db().database, db().listTransaction);
+    db().listTransaction->start();
+    del.setSql(u" delete from MUVEKKIL where ID =:p1"_s);
+    del.setParam(0, *id);
+    del.execute();
+    del.close();
+    db().listTransaction->commitRetaining();
+    db().clients.list->refresh();
 }
 
-void ClientsPage::cxButton22Click()
+void ClientsPage::searchRecord()
 {
-    grid::StartRecordSearch(cxGrid1, u"G1Unvani"_s);
+    grid::StartRecordSearch(clientsGrid_, u"G1Unvani"_s);
 }
 
-void ClientsPage::cxButton20Click()
+void ClientsPage::showBalanceDetail()
 {
     if (const auto id = focusedClient(QString()))
-        movements::ShowBalanceDetail(this, u"SP_GENEL_DETAY"_s, *id);
+        kit::TotalsDialog::openBalanceDetail(this, db(), u"SP_GENEL_DETAY"_s, *id);
 }
 
-void ClientsPage::cxButton26Click()
+void ClientsPage::exportToExcel()
 {
-    grid::ExportGridToXls(cxGrid1, this);
+    grid::ExportGridToXls(clientsGrid_, this);
 }
 
-void ClientsPage::cxGridDBBandedTableView1DblClick()
+void ClientsPage::onRowDoubleClicked()
 {
-    fb::Dataset* list = dm().Tbl_Muvekkil_Liste;
+    fb::Dataset* list = db().clients.list;
     if (!list->isOpen() || list->isEmpty())
         return;
     const QString name = list->field(u"ADI_UNVANI"_s).asString();
     if (name.isEmpty())
-        cxButton2Click();
+        editClient();
     else
         emit caseFilesRequested(name);
 }

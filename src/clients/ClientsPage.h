@@ -1,10 +1,8 @@
 #pragma once
-#include "CardWindow.h"
-#include "ListPage.h"
+#include "kit/ListPage.h"
+#include "kit/RecordMode.h"
 
 #include <optional>
-
-class QLabel;
 
 namespace grid { class DataGrid; }
 namespace widgets {
@@ -14,54 +12,55 @@ class DBTextEdit;
 
 namespace clients {
 
-// The clients tab `tb_muvekkil`: the clients with their debit, credit and balance.
-class ClientsPage : public app::ListPage
+// The clients tab: the clients with their debit, credit and balance.
+class ClientsPage : public kit::ListPage
 {
     Q_OBJECT
 public:
-    ClientsPage(fb::Dataset* query, QWidget* parent = nullptr);
+    ClientsPage(const data::RegistryDatabase& registry, data::FirmDatabase& db, fb::Dataset& filterRecord,
+                QWidget* parent = nullptr);
 
     void enterTab() override;
     fb::Dataset* listDataset() const override;
-    QPushButton* newButton() const override { return cxButton7; }
+    QPushButton* newButton() const override { return newButton_; }
     void restoreGridLayout(const QString& file) override;
     void saveGridLayout(const QString& file) override;
     void clearGridFilters() override;
 
-    // --- handlers
-    void cxButton1Click();  // "Sorgula"
-    void cxButton7Click();  // "Yeni"
-    void cxButton36Click(); // "Kopyala"
-    void cxButton2Click();  // "Düzenle"
-    void cxButton3Click();  // "İncele"
-    void cxButton4Click();  // "Sil"
-    void cxButton22Click(); // "Kayıt Ara"
-    void cxButton20Click(); // "Bakiye Detay"
-    void cxButton26Click(); // "Excel'e Aktar"
-    void cxGridDBBandedTableView1DblClick();
-
-    widgets::DBTextEdit* ed2;     // "Adı/Ünvanı "
-    widgets::DBLookupCombo* ed3;  // "Grup Adı"
-    QPushButton* cxButton1;
-    QPushButton* cxButton7;
-    QPushButton* cxButton36;
-    QPushButton* cxButton2;
-    QPushButton* cxButton3;
-    QPushButton* cxButton4;
-    QPushButton* cxButton22;
-    QPushButton* cxButton20;
-    QPushButton* cxButton35; // "<< Excel'den Aktar"
-    QPushButton* cxButton26;
-    grid::DataGrid* cxGrid1;
+public slots:
+    void runQuery();          // "Sorgula"
+    void newClient();         // "Yeni"
+    void copyClient();        // "Kopyala"
+    void editClient();        // "Düzenle"
+    void viewClient();        // "İncele"
+    void deleteClient();      // "Sil"
+    void searchRecord();      // "Kayıt Ara"
+    void showBalanceDetail(); // "Bakiye Detay"
+    void exportToExcel();     // "Excel'e Aktar"
 
 signals:
     // The double click on a named client: its case files.
     void caseFilesRequested(const QString& clientName);
 
 private:
+    void onRowDoubleClicked();
     // The focused client's key, or nothing (with the list's message when `emptyMessage` is given).
     std::optional<qint64> focusedClient(const QString& emptyMessage);
-    void openCard(app::CardMode mode, const QString& emptyMessage);
+    void openRecord(kit::RecordMode mode, const QString& emptyMessage);
+
+    widgets::DBTextEdit* nameFilterEdit_;
+    widgets::DBLookupCombo* groupFilterCombo_;
+    QPushButton* queryButton_;
+    QPushButton* newButton_;
+    QPushButton* copyButton_;
+    QPushButton* editButton_;
+    QPushButton* viewButton_;
+    QPushButton* deleteButton_;
+    QPushButton* searchButton_;
+    QPushButton* balanceDetailButton_;
+    QPushButton* importButton_;
+    QPushButton* exportButton_;
+    grid::DataGrid* clientsGrid_;
 };
 
 } // namespace clients

@@ -1,7 +1,7 @@
-#include "DataFolder.h"
-#include "DataModuleFirma.h"
-#include "DemoData.h"
-#include "Schema.h"
+#include "data/DataFolder.h"
+#include "data/DemoData.h"
+#include "data/RegistryDatabase.h"
+#include "data/Schema.h"
 
 #include "fb/Error.h"
 #include "settings/IniFile.h"
@@ -50,7 +50,7 @@ namespace {
 void refuseExistingData(const QString& folder)
 {
     const QDir dir(folder);
-    if (dir.exists(QString::fromLatin1(TFrm_DataModule_Firma::RegistryFile)) || dir.exists(u"Bos_Data"_s))
+    if (dir.exists(QString::fromLatin1(RegistryDatabase::FileName)) || dir.exists(u"Bos_Data"_s))
         throw fb::Error(u"Bu klasörde zaten veri var, üzerine yazılmaz: %1"_s.arg(dir.absolutePath()));
     if (!QDir().mkpath(dir.absolutePath() + u"/Bos_Data"_s))
         throw fb::Error(u"Veri klasörü oluşturulamadı: %1"_s.arg(dir.absolutePath()));
@@ -58,10 +58,10 @@ void refuseExistingData(const QString& folder)
 
 void registerFirstFirmAndUser(const QString& folder, const NewDataFolder& request, const QString& dataYol)
 {
-    TFrm_DataModule_Firma registry;
-    registry.openRegistry(folder);
+    RegistryDatabase registry;
+    registry.open(folder);
 
-    fb::Dataset* firms = registry.Tbl_Firma_Tanim;
+    fb::Dataset* firms = registry.firms;
     firms->open();
     firms->append();
     firms->field(u"FIRMA_KODU"_s).setString(request.firmCode);
@@ -69,7 +69,7 @@ void registerFirstFirmAndUser(const QString& folder, const NewDataFolder& reques
     firms->field(u"DATA_YOL"_s).setString(dataYol);
     firms->post();
 
-    fb::Dataset* users = registry.Tbl_Kullanici;
+    fb::Dataset* users = registry.users;
     users->open();
     users->append();
     users->field(u"KULLANICI_ADI"_s).setString(request.userName);
@@ -77,11 +77,32 @@ void registerFirstFirmAndUser(const QString& folder, const NewDataFolder& reques
     for (const QString& flag : {u"EKLE"_s, u"SIL"_s, u"DEGISTIR"_s, u"INCELE"_s, u"YONETICI"_s})
         users->field(flag).setString(u"True"_s);
     users->post();
-    registry.IBTransaction->commit();
-    registry.IBDatabase->close();
+    registry.transaction->commit();
+    registry.database->close();
 }
 
 } // namespace
+
+bool isServerPath(const QString& dataFolder)
+{
+    const qsizetype colon = dataFolder.indexOf(u':');
+    return colon > 1 && !QDir(dataFolder).exists();
+}
+
+QString firmDatabaseName(const QString& dataFolder, const QString& dataYol)
+{
+    const QString wanted = dataYol + u".Fdb"_s;
+    if (isServerPath(dataFolder))
+        return dataFolder + u'/' + dataYol + u".FDB"_s; // the firm window's spelling
+    const QDir dir(dataFolder);
+    if (!dir.exists(wanted)) {
+        const QStringList files = dir.entryList(QDir::Files);
+        for (const QString& f : files)
+            if (f.compare(wanted, Qt::CaseInsensitive) == 0)
+                return dataFolder + u'/' + f;
+    }
+    return dataFolder + u'/' + wanted;
+}
 
 CreatedDataFolder createDataFolder(const NewDataFolder& request)
 {
@@ -89,7 +110,7 @@ CreatedDataFolder createDataFolder(const NewDataFolder& request)
     refuseExistingData(folder);
 
     CreatedDataFolder made;
-    made.registryFile = folder + u'/' + QString::fromLatin1(TFrm_DataModule_Firma::RegistryFile);
+    made.registryFile = folder + u'/' + QString::fromLatin1(RegistryDatabase::FileName);
     made.templateFile = templateDatabaseFile(folder);
     made.firmDataYol = newFirmDatabaseName(request.now);
     made.firmFile = firmDatabaseFile(folder, made.firmDataYol);

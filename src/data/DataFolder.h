@@ -18,6 +18,11 @@ QString newFirmDatabaseName(const QDateTime& when);
 // The firm database file as the firm window creates it: "<folder>/<DATA_YOL>.FDB".
 QString firmDatabaseFile(const QString& dataFolder, const QString& dataYol);
 QString templateDatabaseFile(const QString& dataFolder);
+// The firm database to open for a DATA_YOL: "<folder>/<DATA_YOL>.Fdb", or the file of that name
+// in another letter case where the file system tells them apart (the firm window writes ".FDB").
+QString firmDatabaseName(const QString& dataFolder, const QString& dataYol);
+// Whether a data folder given as "host:path" or "host/port:path" is on a database server.
+bool isServerPath(const QString& dataFolder);
 
 struct NewDataFolder {
     QString folder;

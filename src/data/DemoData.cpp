@@ -1,4 +1,4 @@
-#include "DemoData.h"
+#include "data/DemoData.h"
 
 #include "fb/Database.h"
 #include "fb/Statement.h"

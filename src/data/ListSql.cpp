@@ -1,4 +1,4 @@
-#include "ListSql.h"
+#include "data/ListSql.h"
 
 #include "text/TextFormat.h"
 

@@ -1,4 +1,4 @@
-#include "StatementTemplate.h"
+#include "data/StatementTemplate.h"
 
 using namespace Qt::StringLiterals;
 

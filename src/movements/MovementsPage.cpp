@@ -1,6 +1,6 @@
-#include "MovementsPage.h"
+#include "movements/MovementsPage.h"
 
-#include "DataModule.h"
+#include "data/FirmDatabase.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,27 +10,28 @@ using namespace Qt::StringLiterals;
 
 namespace movements {
 
-MovementsPage::MovementsPage(fb::Dataset* query, QWidget* parent)
-    : app::ListPage(u"tb_islem"_s, u"HESAP İŞLEMLERİ"_s, query, parent)
+MovementsPage::MovementsPage(const data::RegistryDatabase& registry, data::FirmDatabase& db,
+                             fb::Dataset& filterRecord, QWidget* parent)
+    : kit::ListPage(u"movementsPage"_s, u"HESAP İŞLEMLERİ"_s, registry, db, filterRecord, parent)
 {
-    Label16 = new QLabel(u"Kayıt Sayısı"_s, this);
-    Label16->setObjectName(u"Label16"_s);
-    queryPanel()->addWidget(Label16);
-    addPageButtons(queryPanel(), "cxButton37", true, "cxButton34", false);
-    btn_islemyeni = actionButton("btn_islemyeni", u"Yeni"_s, true);
+    recordCountLabel_ = new QLabel(u"Kayıt Sayısı"_s, this);
+    recordCountLabel_->setObjectName(u"recordCountLabel"_s);
+    filterPanel()->addWidget(recordCountLabel_);
+    addPageButtons(filterPanel(), true, false);
+    newButton_ = actionButton(u"newButton"_s, u"Yeni"_s, true);
     actionStrip()->addStretch();
     body()->addStretch();
 }
 
 fb::Dataset* MovementsPage::listDataset() const
 {
-    return data::Frm_DataModule ? data::Frm_DataModule->Tbl_Islem_Liste : nullptr;
+    return db().movements.list;
 }
 
 void MovementsPage::enterTab()
 {
-    openQueryRecord(true);
-    btn_islemyeni->setFocus();
+    openFilterRecord(true);
+    newButton_->setFocus();
 }
 
 } // namespace movements

@@ -1,23 +1,25 @@
 #pragma once
-#include "ListPage.h"
+#include "kit/ListPage.h"
 
 class QLabel;
 
 namespace movements {
 
-// The movements tab `tb_islem`, the page the main window opens on.
-class MovementsPage : public app::ListPage
+// The movements tab, the page the main window opens on.
+class MovementsPage : public kit::ListPage
 {
     Q_OBJECT
 public:
-    MovementsPage(fb::Dataset* query, QWidget* parent = nullptr);
+    MovementsPage(const data::RegistryDatabase& registry, data::FirmDatabase& db, fb::Dataset& filterRecord,
+                  QWidget* parent = nullptr);
 
     void enterTab() override;
     fb::Dataset* listDataset() const override;
-    QPushButton* newButton() const override { return btn_islemyeni; }
+    QPushButton* newButton() const override { return newButton_; }
 
-    QLabel* Label16;             // "Kayıt Sayısı", replaced by each listing's message
-    QPushButton* btn_islemyeni;  // "Yeni"
+private:
+    QLabel* recordCountLabel_; // "Kayıt Sayısı", replaced by each listing's message
+    QPushButton* newButton_;
 };
 
 } // namespace movements

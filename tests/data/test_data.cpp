@@ -1,14 +1,15 @@
 // The data modules, the schemas and the setup tool, on real embedded databases made by the
 // same code as the setup tool; several workstations against a private loopback server.
-#include "DataFolder.h"
-#include "DataModule.h"
-#include "DataModuleFirma.h"
-#include "Schema.h"
+#include "data/DataFolder.h"
+#include "data/FirmDatabase.h"
+#include "data/RegistryDatabase.h"
+#include "data/Schema.h"
 #include "FirebirdServer.h"
 #include "TempDataFolder.h"
 
 #include "fb/Error.h"
 #include "fb/Script.h"
+#include "fb/Statement.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,8 +17,8 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-using data::TFrm_DataModule;
-using data::TFrm_DataModule_Firma;
+using data::FirmDatabase;
+using data::RegistryDatabase;
 
 namespace {
 
@@ -50,15 +51,15 @@ struct BalanceRow {
     bool operator==(const BalanceRow&) const = default;
 };
 
-QList<BalanceRow> balanceDetail(TFrm_DataModule& dm, const QString& procedure, qint64 key)
+QList<BalanceRow> balanceDetail(FirmDatabase& db, const QString& procedure, qint64 key)
 {
-    dm.Tbl_Toplam->replaceSelect(u"select * from %1( %2)"_s.arg(procedure).arg(key));
+    db.movements.totals->replaceSelect(u"select * from %1( %2)"_s.arg(procedure).arg(key));
     QList<BalanceRow> rows;
-    for (int r = 0; r < dm.Tbl_Toplam->rowCount(); ++r) {
-        dm.Tbl_Toplam->setCurrentRow(r);
-        rows << BalanceRow{dm.Tbl_Toplam->field(u"OP_ISLEM_TURU"_s).asString(),
-                           dm.Tbl_Toplam->field(u"OP_BORC_ALACAK"_s).asInteger(),
-                           dm.Tbl_Toplam->field(u"OP_TUTAR"_s).asCents()};
+    for (int r = 0; r < db.movements.totals->rowCount(); ++r) {
+        db.movements.totals->setCurrentRow(r);
+        rows << BalanceRow{db.movements.totals->field(u"OP_ISLEM_TURU"_s).asString(),
+                           db.movements.totals->field(u"OP_BORC_ALACAK"_s).asInteger(),
+                           db.movements.totals->field(u"OP_TUTAR"_s).asCents()};
     }
     return rows;
 }
@@ -79,19 +80,19 @@ class TestData : public QObject
 
 private:
     std::unique_ptr<testsupport::TempDataFolder> folder_;
-    std::unique_ptr<TFrm_DataModule> dm_;
+    std::unique_ptr<FirmDatabase> db_;
 
-    void openFirm()
+    void open()
     {
         folder_ = std::make_unique<testsupport::TempDataFolder>();
-        dm_ = std::make_unique<TFrm_DataModule>();
-        dm_->openFirm(folder_->made().firmFile);
+        db_ = std::make_unique<FirmDatabase>();
+        db_->open(folder_->made().firmFile);
     }
 
 private slots:
     void cleanup()
     {
-        dm_.reset();
+        db_.reset();
         folder_.reset();
     }
 
@@ -107,22 +108,22 @@ private slots:
         QVERIFY(QRegularExpression(u"^\\d{4}_\\d{2}_\\d{2}_\\d{2}$"_s).match(f.made().firmDataYol).hasMatch());
         QCOMPARE(f.made().firmFile, dir.absolutePath() + u'/' + f.made().firmDataYol + u".FDB"_s);
 
-        TFrm_DataModule_Firma registry;
-        registry.openRegistry(f.folder());
-        registry.Tbl_Firmalar->open();
-        QCOMPARE(registry.Tbl_Firmalar->rowCount(), 1);
-        QCOMPARE(registry.Tbl_Firmalar->field(u"FIRMA_KODU"_s).asString(), f.request().firmCode);
-        QCOMPARE(registry.Tbl_Firmalar->field(u"DATA_YOL"_s).asString(), f.made().firmDataYol);
-        registry.Tbl_Kullanicilar->open();
-        QVERIFY(registry.Tbl_Kullanicilar->locate(u"KULLANICI_ADI"_s, f.request().userName));
-        QCOMPARE(registry.Tbl_Kullanicilar->field(u"SIFRE"_s).asString(), f.request().password);
-        QCOMPARE(registry.Tbl_Kullanicilar->field(u"YONETICI"_s).asString(), u"True"_s);
+        RegistryDatabase registry;
+        registry.open(f.folder());
+        registry.firmCodes->open();
+        QCOMPARE(registry.firmCodes->rowCount(), 1);
+        QCOMPARE(registry.firmCodes->field(u"FIRMA_KODU"_s).asString(), f.request().firmCode);
+        QCOMPARE(registry.firmCodes->field(u"DATA_YOL"_s).asString(), f.made().firmDataYol);
+        registry.signInUsers->open();
+        QVERIFY(registry.signInUsers->locate(u"KULLANICI_ADI"_s, f.request().userName));
+        QCOMPARE(registry.signInUsers->field(u"SIFRE"_s).asString(), f.request().password);
+        QCOMPARE(registry.signInUsers->field(u"YONETICI"_s).asString(), u"True"_s);
 
         // The firm database is the template's copy: its tables are there and empty.
-        TFrm_DataModule dm;
-        dm.openFirm(f.made().firmFile);
-        dm.Tbl_Muvekkil->open();
-        QVERIFY(dm.Tbl_Muvekkil->isEmpty());
+        FirmDatabase db;
+        db.open(f.made().firmFile);
+        db.clients.record->open();
+        QVERIFY(db.clients.record->isEmpty());
 
         // A second setup on the same folder is refused and changes nothing.
         const qint64 size = QFileInfo(dir.filePath(u"FIRMA.FDB"_s)).size();
@@ -159,19 +160,19 @@ private slots:
     void firmAndUserKeysShareOneSequence()
     {
         testsupport::TempDataFolder f;
-        TFrm_DataModule_Firma registry;
-        registry.openRegistry(f.folder());
-        const qint64 firm = addRow(registry.Tbl_Firma_Tanim, {{u"FIRMA_KODU"_s, u"02"_s}});
-        const qint64 user = addRow(registry.Tbl_Kullanici, {{u"KULLANICI_ADI"_s, u"ayse"_s}});
+        RegistryDatabase registry;
+        registry.open(f.folder());
+        const qint64 firm = addRow(registry.firms, {{u"FIRMA_KODU"_s, u"02"_s}});
+        const qint64 user = addRow(registry.users, {{u"KULLANICI_ADI"_s, u"ayse"_s}});
         QCOMPARE(user, firm + 1);
-        QCOMPARE(registry.Tbl_Kullanici->field(u"YONETICI"_s).asString(), QString()); // no right by default
-        QCOMPARE(registry.Tbl_Kullanici->field(u"EKLE"_s).asString(), u"False"_s);
-        registry.IBTransaction->commitRetaining();
+        QCOMPARE(registry.users->field(u"YONETICI"_s).asString(), QString()); // no right by default
+        QCOMPARE(registry.users->field(u"EKLE"_s).asString(), u"False"_s);
+        registry.transaction->commitRetaining();
 
         // A cancelled new record leaves a gap.
-        addRow(registry.Tbl_Kullanici, {});
-        registry.IBTransaction->rollbackRetaining();
-        const qint64 next = addRow(registry.Tbl_Firma_Tanim, {});
+        addRow(registry.users, {});
+        registry.transaction->rollbackRetaining();
+        const qint64 next = addRow(registry.firms, {});
         QCOMPARE(next, user + 2);
     }
 
@@ -179,49 +180,47 @@ private slots:
 
     void datasetsAreCreatedClosedOnTheirTransactions()
     {
-        TFrm_DataModule dm;
-        QCOMPARE(data::Frm_DataModule, &dm);
-        QVERIFY(!dm.IBDatabase->isOpen());
-        const QStringList main{u"Tbl_Muvekkil"_s, u"Tbl_Dosya"_s, u"Tbl_Islem"_s, u"Tbl_Personel"_s,
-                               u"Tbl_Mahkeme"_s, u"Tbl_Islem_Turu"_s, u"Tbl_Islem_Turu_Detay"_s};
-        const QStringList lists{u"Tbl_Muvekkil_Liste"_s, u"Tbl_Dosya_Liste"_s, u"Tbl_Islem_Liste"_s,
-                                u"Tbl_Muvekkil_Kart"_s, u"Tbl_Dosya_Kart"_s, u"Tbl_Muvekkil_Grup"_s, u"Tbl_Toplam"_s};
-        for (const QString& name : main + lists) {
-            auto* ds = dm.findChild<fb::Dataset*>(name);
-            QVERIFY2(ds, qPrintable(name));
+        FirmDatabase db;
+        QVERIFY(!db.database->isOpen());
+        const QList<fb::Dataset*> onCards{db.clients.record, db.caseFiles.record, db.movements.record,
+                                          db.references.staff, db.references.courts, db.references.movementTypes,
+                                          db.references.actionTypes};
+        const QList<fb::Dataset*> onLists{db.clients.list, db.caseFiles.list, db.movements.list, db.clients.lookup,
+                                          db.caseFiles.lookup, db.clients.groups, db.movements.totals};
+        for (fb::Dataset* ds : onCards + onLists) {
             QVERIFY(!ds->isOpen());
-            QCOMPARE(ds->transaction(), main.contains(name) ? dm.IBTransaction : dm.IBTransaction1);
+            QCOMPARE(ds->transaction(), onCards.contains(ds) ? db.cardTransaction : db.listTransaction);
         }
-        QCOMPARE(dm.Tbl_Tmp->transaction(), dm.IBTransaction1);
-        QCOMPARE(dm.Tbl_Genel->transaction(), dm.IBTransaction1);
-        QCOMPARE(dm.Tbl_Muvekkil->generator(), u"GEN_MUVEKKIL_ID"_s);
-        QCOMPARE(dm.Tbl_Islem->generator(), u"GEN_DOSYA_HAREKET_ID"_s);
-        QVERIFY(dm.Tbl_Muvekkil_Liste->generator().isEmpty());
-        QVERIFY(!dm.Tbl_Dosya_Kart->insertSql().contains(u"KAPANDI"_s));
-        QVERIFY(dm.Tbl_Dosya->insertSql().contains(u"KAPANDI"_s));
+        // A message about a dataset names its table.
+        QCOMPARE(db.clients.list->objectName(), u"MUVEKKIL"_s);
+        QCOMPARE(db.clients.record->generator(), u"GEN_MUVEKKIL_ID"_s);
+        QCOMPARE(db.movements.record->generator(), u"GEN_DOSYA_HAREKET_ID"_s);
+        QVERIFY(db.clients.list->generator().isEmpty());
+        QVERIFY(!db.caseFiles.lookup->insertSql().contains(u"KAPANDI"_s));
+        QVERIFY(db.caseFiles.record->insertSql().contains(u"KAPANDI"_s));
     }
 
     void newCaseFileIsOpenAndCancelLeavesNoRow()
     {
-        openFirm();
-        dm_->Tbl_Dosya->open();
-        dm_->Tbl_Dosya->append();
-        QCOMPARE(dm_->Tbl_Dosya->field(u"KAPANDI"_s).asString(), u"False"_s);
-        QCOMPARE(dm_->Tbl_Dosya->field(u"SMM"_s).asString(), u"False"_s);
-        dm_->Tbl_Dosya->post();
-        const qint64 id = dm_->Tbl_Dosya->field(u"ID"_s).asInt64();
-        dm_->IBTransaction->rollbackRetaining();
-        dm_->Tbl_Dosya->refresh();
-        QVERIFY(dm_->Tbl_Dosya->isEmpty());
-        QCOMPARE(scalar(dm_->IBDatabase, u"select gen_id(GEN_DOSYA_ID, 0) from rdb$database"_s), id);
+        open();
+        db_->caseFiles.record->open();
+        db_->caseFiles.record->append();
+        QCOMPARE(db_->caseFiles.record->field(u"KAPANDI"_s).asString(), u"False"_s);
+        QCOMPARE(db_->caseFiles.record->field(u"SMM"_s).asString(), u"False"_s);
+        db_->caseFiles.record->post();
+        const qint64 id = db_->caseFiles.record->field(u"ID"_s).asInt64();
+        db_->cardTransaction->rollbackRetaining();
+        db_->caseFiles.record->refresh();
+        QVERIFY(db_->caseFiles.record->isEmpty());
+        QCOMPARE(scalar(db_->database, u"select gen_id(GEN_DOSYA_ID, 0) from rdb$database"_s), id);
     }
 
     void triggerDerivesDebitAndCredit()
     {
-        openFirm();
-        const qint64 fee = addRow(dm_->Tbl_Islem_Turu, {{u"ISLEM_TURU"_s, u"Vekâlet Ücreti"_s}, {u"BORC_ALACAK"_s, 1}});
-        const qint64 paid = addRow(dm_->Tbl_Islem_Turu, {{u"ISLEM_TURU"_s, u"Tahsilat"_s}, {u"BORC_ALACAK"_s, 2}});
-        fb::Dataset* m = dm_->Tbl_Islem;
+        open();
+        const qint64 fee = addRow(db_->references.movementTypes, {{u"ISLEM_TURU"_s, u"Vekâlet Ücreti"_s}, {u"BORC_ALACAK"_s, 1}});
+        const qint64 paid = addRow(db_->references.movementTypes, {{u"ISLEM_TURU"_s, u"Tahsilat"_s}, {u"BORC_ALACAK"_s, 2}});
+        fb::Dataset* m = db_->movements.record;
         struct Case { QVariant type; QString amount; QVariant kind; qint64 debit, credit; };
         const Case cases[] = {
             {fee, u"1.250,50"_s, 1, 125050, 0},
@@ -244,11 +243,11 @@ private slots:
         const qint64 first = m->field(u"ID"_s).asInt64();
 
         // A type changed later leaves stored movements alone until they are stored again.
-        dm_->Tbl_Islem_Turu->locateKey(fee);
-        dm_->Tbl_Islem_Turu->edit();
-        dm_->Tbl_Islem_Turu->field(u"BORC_ALACAK"_s).setValue(2);
-        dm_->Tbl_Islem_Turu->post();
-        QCOMPARE(scalar(dm_->IBDatabase, u"select count(*) from dosya_hareket"_s), 0); // nothing committed yet
+        db_->references.movementTypes->locateKey(fee);
+        db_->references.movementTypes->edit();
+        db_->references.movementTypes->field(u"BORC_ALACAK"_s).setValue(2);
+        db_->references.movementTypes->post();
+        QCOMPARE(scalar(db_->database, u"select count(*) from dosya_hareket"_s), 0); // nothing committed yet
         m->refresh();
         QVERIFY(m->locateKey(first));
         QCOMPARE(m->field(u"BORCU"_s).asCents(), 125050);
@@ -261,105 +260,105 @@ private slots:
 
     void caseFileLookupFollowsTheMovementsClient()
     {
-        openFirm();
-        const qint64 ali = addRow(dm_->Tbl_Muvekkil, {{u"ADI_UNVANI"_s, u"Ali"_s}});
-        const qint64 veli = addRow(dm_->Tbl_Muvekkil, {{u"ADI_UNVANI"_s, u"Veli"_s}});
+        open();
+        const qint64 ali = addRow(db_->clients.record, {{u"ADI_UNVANI"_s, u"Ali"_s}});
+        const qint64 veli = addRow(db_->clients.record, {{u"ADI_UNVANI"_s, u"Veli"_s}});
         for (const auto& [client, no] : {std::pair{ali, u"1"_s}, std::pair{ali, u"2"_s}, std::pair{veli, u"3"_s}})
-            addRow(dm_->Tbl_Dosya, {{u"MUVEKKIL_ID"_s, client}, {u"DOSYA_NO"_s, no}});
-        dm_->IBTransaction->commitRetaining();
+            addRow(db_->caseFiles.record, {{u"MUVEKKIL_ID"_s, client}, {u"DOSYA_NO"_s, no}});
+        db_->cardTransaction->commitRetaining();
 
-        dm_->Tbl_Islem->open();
-        dm_->Tbl_Dosya_Kart->open();
-        dm_->Tbl_Islem->append();
-        dm_->Tbl_Islem->post();
-        QVERIFY(dm_->Tbl_Dosya_Kart->isEmpty()); // no client chosen yet
-        dm_->Tbl_Islem->edit();
-        dm_->Tbl_Islem->field(u"MUVEKKIL_ID"_s).setInt64(ali);
-        dm_->Tbl_Islem->post();
-        QCOMPARE(dm_->Tbl_Dosya_Kart->rowCount(), 2);
-        QCOMPARE(dm_->Tbl_Dosya_Kart->field(u"MUVEKKIL"_s).asString(), u"Ali"_s);
-        dm_->Tbl_Islem->edit();
-        dm_->Tbl_Islem->field(u"MUVEKKIL_ID"_s).setInt64(veli);
-        dm_->Tbl_Islem->post();
-        QCOMPARE(dm_->Tbl_Dosya_Kart->rowCount(), 1);
-        QCOMPARE(dm_->Tbl_Dosya_Kart->field(u"DOSYA_NO"_s).asString(), u"3"_s);
+        db_->movements.record->open();
+        db_->caseFiles.lookup->open();
+        db_->movements.record->append();
+        db_->movements.record->post();
+        QVERIFY(db_->caseFiles.lookup->isEmpty()); // no client chosen yet
+        db_->movements.record->edit();
+        db_->movements.record->field(u"MUVEKKIL_ID"_s).setInt64(ali);
+        db_->movements.record->post();
+        QCOMPARE(db_->caseFiles.lookup->rowCount(), 2);
+        QCOMPARE(db_->caseFiles.lookup->field(u"MUVEKKIL"_s).asString(), u"Ali"_s);
+        db_->movements.record->edit();
+        db_->movements.record->field(u"MUVEKKIL_ID"_s).setInt64(veli);
+        db_->movements.record->post();
+        QCOMPARE(db_->caseFiles.lookup->rowCount(), 1);
+        QCOMPARE(db_->caseFiles.lookup->field(u"DOSYA_NO"_s).asString(), u"3"_s);
     }
 
     void turkishOrderAndUpperCaseFilter()
     {
-        openFirm();
+        open();
         const QStringList names{u"Zeki"_s, u"Çetin"_s, u"Cem"_s, u"İlker"_s, u"Irmak"_s, u"Ömer"_s, u"Oya"_s,
                                 u"Şule"_s, u"Sema"_s, u"Ümit"_s, u"Uğur"_s, u"Ğıda"_s, u"Gül"_s, u"ali"_s};
         for (const QString& n : names)
-            addRow(dm_->Tbl_Muvekkil, {{u"ADI_UNVANI"_s, n}});
-        dm_->IBTransaction->commitRetaining();
-        dm_->Tbl_Muvekkil_Liste->replaceSelect(data::TFrm_DataModule::clientListSql()
+            addRow(db_->clients.record, {{u"ADI_UNVANI"_s, n}});
+        db_->cardTransaction->commitRetaining();
+        db_->clients.list->replaceSelect(data::FirmDatabase::clientSelect()
                                                + u" order by ADI_UNVANI collate pxw_turk"_s);
         QStringList got;
-        for (int r = 0; r < dm_->Tbl_Muvekkil_Liste->rowCount(); ++r)
-            got << dm_->Tbl_Muvekkil_Liste->rows().text(r, dm_->Tbl_Muvekkil_Liste->fieldIndex(u"ADI_UNVANI"_s));
+        for (int r = 0; r < db_->clients.list->rowCount(); ++r)
+            got << db_->clients.list->rows().text(r, db_->clients.list->fieldIndex(u"ADI_UNVANI"_s));
         QCOMPARE(got, (QStringList{u"ali"_s, u"Cem"_s, u"Çetin"_s, u"Gül"_s, u"Ğıda"_s, u"Irmak"_s, u"İlker"_s,
                                    u"Oya"_s, u"Ömer"_s, u"Sema"_s, u"Şule"_s, u"Uğur"_s, u"Ümit"_s, u"Zeki"_s}));
-        QCOMPARE(scalar(dm_->IBDatabase, u"select count(*) from muvekkil where upper(ADI_UNVANI) LIKE '%ALI%'"_s), 1);
+        QCOMPARE(scalar(db_->database, u"select count(*) from muvekkil where upper(ADI_UNVANI) LIKE '%ALI%'"_s), 1);
     }
 
     void balanceDetailProcedures()
     {
-        openFirm();
-        const qint64 fee = addRow(dm_->Tbl_Islem_Turu, {{u"ISLEM_TURU"_s, u"Vekâlet"_s}, {u"BORC_ALACAK"_s, 1}});
-        const qint64 cost = addRow(dm_->Tbl_Islem_Turu, {{u"ISLEM_TURU"_s, u"Harç"_s}, {u"BORC_ALACAK"_s, 1}});
-        const qint64 paid = addRow(dm_->Tbl_Islem_Turu, {{u"ISLEM_TURU"_s, u"Tahsilat"_s}, {u"BORC_ALACAK"_s, 2}});
-        const qint64 client = addRow(dm_->Tbl_Muvekkil, {{u"ADI_UNVANI"_s, u"Ali"_s}});
-        const qint64 empty = addRow(dm_->Tbl_Muvekkil, {{u"ADI_UNVANI"_s, u"Veli"_s}});
-        const qint64 file = addRow(dm_->Tbl_Dosya, {{u"MUVEKKIL_ID"_s, client}});
+        open();
+        const qint64 fee = addRow(db_->references.movementTypes, {{u"ISLEM_TURU"_s, u"Vekâlet"_s}, {u"BORC_ALACAK"_s, 1}});
+        const qint64 cost = addRow(db_->references.movementTypes, {{u"ISLEM_TURU"_s, u"Harç"_s}, {u"BORC_ALACAK"_s, 1}});
+        const qint64 paid = addRow(db_->references.movementTypes, {{u"ISLEM_TURU"_s, u"Tahsilat"_s}, {u"BORC_ALACAK"_s, 2}});
+        const qint64 client = addRow(db_->clients.record, {{u"ADI_UNVANI"_s, u"Ali"_s}});
+        const qint64 empty = addRow(db_->clients.record, {{u"ADI_UNVANI"_s, u"Veli"_s}});
+        const qint64 file = addRow(db_->caseFiles.record, {{u"MUVEKKIL_ID"_s, client}});
         const struct { qint64 type; const char* amount; bool inFile; } moves[] = {
             {fee, "1000", true}, {fee, "500", false}, {cost, "120,50", true}, {paid, "2000", true}};
         for (const auto& mv : moves)
-            addRow(dm_->Tbl_Islem, {{u"MUVEKKIL_ID"_s, client},
+            addRow(db_->movements.record, {{u"MUVEKKIL_ID"_s, client},
                                     {u"DOSYA_ID"_s, mv.inFile ? QVariant(file) : QVariant()},
                                     {u"ISLEM_TURU"_s, mv.type},
                                     {u"TUTAR"_s, QString::fromLatin1(mv.amount)}});
-        dm_->IBTransaction->commitRetaining();
+        db_->cardTransaction->commitRetaining();
 
         const QList<BalanceRow> clientRows{{u"Harç"_s, 1, 12050}, {u"Vekâlet"_s, 1, 150000},
                                            {u"Tahsilat"_s, 2, 200000}, {u"TOPLAM BORÇ"_s, 1, 162050},
                                            {u"TOPLAM ALACAK"_s, 2, 200000}, {u"BAKİYE"_s, 4, 37950}};
-        QCOMPARE(balanceDetail(*dm_, u"SP_GENEL_DETAY"_s, client), clientRows);
+        QCOMPARE(balanceDetail(*db_, u"SP_GENEL_DETAY"_s, client), clientRows);
         const QList<BalanceRow> fileRows{{u"Harç"_s, 1, 12050}, {u"Vekâlet"_s, 1, 100000},
                                          {u"Tahsilat"_s, 2, 200000}, {u"TOPLAM BORÇ"_s, 1, 112050},
                                          {u"TOPLAM ALACAK"_s, 2, 200000}, {u"BAKİYE"_s, 4, 87950}};
-        QCOMPARE(balanceDetail(*dm_, u"SP_DOSYA_DETAY"_s, file), fileRows);
+        QCOMPARE(balanceDetail(*db_, u"SP_DOSYA_DETAY"_s, file), fileRows);
         const QList<BalanceRow> none{{u"TOPLAM BORÇ"_s, 1, 0}, {u"TOPLAM ALACAK"_s, 2, 0}, {u"BAKİYE"_s, 5, 0}};
-        QCOMPARE(balanceDetail(*dm_, u"SP_GENEL_DETAY"_s, empty), none);
+        QCOMPARE(balanceDetail(*db_, u"SP_GENEL_DETAY"_s, empty), none);
     }
 
-    void scratchStatementsCheckThenDelete()
+    void existenceCheckThenDelete()
     {
-        openFirm();
-        const qint64 client = addRow(dm_->Tbl_Muvekkil, {{u"ADI_UNVANI"_s, u"Ali"_s}});
-        const qint64 lonely = addRow(dm_->Tbl_Muvekkil, {{u"ADI_UNVANI"_s, u"Veli"_s}});
-        addRow(dm_->Tbl_Dosya, {{u"MUVEKKIL_ID"_s, client}});
-        dm_->IBTransaction->commitRetaining();
+        open();
+        const qint64 client = addRow(db_->clients.record, {{u"ADI_UNVANI"_s, u"Ali"_s}});
+        const qint64 lonely = addRow(db_->clients.record, {{u"ADI_UNVANI"_s, u"Veli"_s}});
+        addRow(db_->caseFiles.record, {{u"MUVEKKIL_ID"_s, client}});
+        db_->cardTransaction->commitRetaining();
 
         auto casesOf = [&](qint64 id) {
-            dm_->Tbl_Tmp->close();
-            dm_->Tbl_Tmp->setSql(u"Select * from DOSYA where  MUVEKKIL_ID = :ID"_s);
-            dm_->Tbl_Tmp->setParam(0, id);
-            dm_->Tbl_Tmp->execute();
-            while (dm_->Tbl_Tmp->fetch()) {}
-            return dm_->Tbl_Tmp->rowsFetched();
+            fb::Statement check(db_->database, db_->listTransaction);
+            check.setSql(u"Select * from DOSYA where  MUVEKKIL_ID = :ID"_s);
+            check.setParam(0, id);
+            check.execute();
+            while (check.fetch()) {}
+            return check.rowsFetched();
         };
         QCOMPARE(casesOf(client), 1);
         QCOMPARE(casesOf(lonely), 0);
 
-        dm_->IBTransaction1->start();
-        dm_->Tbl_Genel->close();
-        dm_->Tbl_Genel->setSql(u" delete from MUVEKKIL where ID =:p1"_s);
-        dm_->Tbl_Genel->setParam(0, lonely);
-        dm_->Tbl_Genel->execute();
-        dm_->IBTransaction1->commitRetaining();
-        dm_->Tbl_Genel->close();
-        QCOMPARE(scalar(dm_->IBDatabase, u"select count(*) from muvekkil"_s), 1);
+        db_->listTransaction->start();
+        fb::Statement del(db_->database, db_->listTransaction);
+        del.setSql(u" delete from MUVEKKIL where ID =:p1"_s);
+        del.setParam(0, lonely);
+        del.execute();
+        del.close();
+        db_->listTransaction->commitRetaining();
+        QCOMPARE(scalar(db_->database, u"select count(*) from muvekkil"_s), 1);
     }
 
     // --- several workstations
@@ -373,42 +372,42 @@ private slots:
         const QString name = server.connectionPrefix() + server.databaseDir() + u"/firma.fdb"_s;
         fb::Database::create(name, u"SYSDBA"_s, server.password());
 
-        TFrm_DataModule first, second;
-        for (TFrm_DataModule* dm : {&first, &second}) {
-            dm->IBDatabase->setPassword(server.password());
-            dm->openFirm(name);
+        FirmDatabase first, second;
+        for (FirmDatabase* db : {&first, &second}) {
+            db->database->setPassword(server.password());
+            db->open(name);
         }
-        fb::runScript(first.IBDatabase, data::firmSchemaScript());
-        const qint64 id = addRow(first.Tbl_Muvekkil, {{u"ADI_UNVANI"_s, u"Ali"_s}});
-        first.IBTransaction->commitRetaining();
+        fb::runScript(first.database, data::firmSchemaScript());
+        const qint64 id = addRow(first.clients.record, {{u"ADI_UNVANI"_s, u"Ali"_s}});
+        first.cardTransaction->commitRetaining();
 
-        first.Tbl_Muvekkil->edit();
-        first.Tbl_Muvekkil->field(u"ADI_UNVANI"_s).setString(u"Ali Bey"_s);
-        first.Tbl_Muvekkil->post(); // stored, not committed
+        first.clients.record->edit();
+        first.clients.record->field(u"ADI_UNVANI"_s).setString(u"Ali Bey"_s);
+        first.clients.record->post(); // stored, not committed
 
-        second.Tbl_Muvekkil->open();
-        QVERIFY(second.Tbl_Muvekkil->locateKey(id));
-        second.Tbl_Muvekkil->edit();
-        second.Tbl_Muvekkil->field(u"ADI_UNVANI"_s).setString(u"Ali Efendi"_s);
+        second.clients.record->open();
+        QVERIFY(second.clients.record->locateKey(id));
+        second.clients.record->edit();
+        second.clients.record->field(u"ADI_UNVANI"_s).setString(u"Ali Efendi"_s);
         QElapsedTimer waited;
         waited.start();
         try {
-            second.Tbl_Muvekkil->post();
+            second.clients.record->post();
             QFAIL("the second workstation overwrote an uncommitted change");
         } catch (const fb::Error& e) {
             QVERIFY2(e.isConflict(), qPrintable(e.message()));
             QVERIFY(e.message().contains(u"başka bir kullanıcı"_s));
         }
         QVERIFY(waited.elapsed() < 5000); // no wait for the lock
-        QCOMPARE(second.Tbl_Muvekkil->state(), fb::Dataset::State::Edit);
+        QCOMPARE(second.clients.record->state(), fb::Dataset::State::Edit);
 
-        first.IBTransaction->commitRetaining();
-        second.Tbl_Muvekkil->post();
-        second.IBTransaction->commitRetaining();
-        first.Tbl_Muvekkil->refresh();
-        QCOMPARE(first.Tbl_Muvekkil->field(u"ADI_UNVANI"_s).asString(), u"Ali Efendi"_s);
-        first.closeFirm();
-        second.closeFirm();
+        first.cardTransaction->commitRetaining();
+        second.clients.record->post();
+        second.cardTransaction->commitRetaining();
+        first.clients.record->refresh();
+        QCOMPARE(first.clients.record->field(u"ADI_UNVANI"_s).asString(), u"Ali Efendi"_s);
+        first.close();
+        second.close();
     }
 };
 

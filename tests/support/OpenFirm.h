@@ -1,6 +1,6 @@
 #pragma once
 // A firm database ready for a test: a fresh data folder and the firm data module open on it.
-#include "DataModule.h"
+#include "data/FirmDatabase.h"
 #include "TempDataFolder.h"
 
 #include <memory>
@@ -9,9 +9,9 @@ namespace testsupport {
 
 struct OpenFirm {
     TempDataFolder folder;
-    std::unique_ptr<data::TFrm_DataModule> dm = std::make_unique<data::TFrm_DataModule>();
+    std::unique_ptr<data::FirmDatabase> db = std::make_unique<data::FirmDatabase>();
 
-    OpenFirm() { dm->openFirm(folder.made().firmFile); }
+    OpenFirm() { db->open(folder.made().firmFile); }
 };
 
 } // namespace testsupport

@@ -1,5 +1,5 @@
 #pragma once
-#include "DataFolder.h"
+#include "data/DataFolder.h"
 
 #include <QTemporaryDir>
 

@@ -1,6 +1,6 @@
 #include "ListQueries.h"
 
-#include "ListSql.h"
+#include "data/ListSql.h"
 
 using namespace Qt::StringLiterals;
 

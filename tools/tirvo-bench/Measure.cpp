@@ -94,7 +94,7 @@ DatasetRun datasetOpen(fb::Database* database, const QString& sql)
 {
     DatasetRun run;
     fb::Transaction transaction(database);
-    fb::Dataset dataset(u"Tbl_Bench"_s);
+    fb::Dataset dataset(u"bench"_s);
     dataset.setDatabase(database);
     dataset.setTransaction(&transaction);
     dataset.setSelectSql(sql);

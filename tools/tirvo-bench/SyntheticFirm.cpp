@@ -1,6 +1,6 @@
 #include "SyntheticFirm.h"
 
-#include "Schema.h"
+#include "data/Schema.h"
 #include "fb/Database.h"
 #include "fb/Error.h"
 #include "fb/Statement.h"

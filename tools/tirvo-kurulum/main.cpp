@@ -1,6 +1,6 @@
 // Creates a data folder ready to use: registry, firm template, a first firm and user,
 // optionally demo data, and the program's Ayarlar/Db_Ayar.ini pointing at it.
-#include "DataFolder.h"
+#include "data/DataFolder.h"
 #include "fb/Error.h"
 
 #include <QCommandLineParser>

@@ -1,0 +1,32 @@
+#pragma once
+#include "fb/Database.h"
+#include "fb/Dataset.h"
+#include "fb/Transaction.h"
+
+#include <QObject>
+
+namespace data {
+
+// The registry database FIRMA.FDB: its connection, its one transaction and the lists of
+// firms and users that the login, the rights check and the administration windows use.
+class RegistryDatabase : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr auto FileName = "FIRMA.FDB";
+
+    explicit RegistryDatabase(QObject* parent = nullptr);
+    ~RegistryDatabase() override;
+
+    // Closes the connection if open, names "<data folder>/FIRMA.FDB" and connects.
+    void open(const QString& dataFolder);
+
+    fb::Database* database;
+    fb::Transaction* transaction;
+    fb::Dataset* firms;       // the firm window's record
+    fb::Dataset* users;       // the users window's record
+    fb::Dataset* firmCodes;   // the login's firm list
+    fb::Dataset* signInUsers; // the login's user list; its current row is the signed-in user
+};
+
+} // namespace data

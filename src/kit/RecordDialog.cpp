@@ -1,0 +1,152 @@
+#include "kit/RecordDialog.h"
+
+#include "fb/Dataset.h"
+#include "widgets/CardKeys.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace kit {
+
+RecordDialog::RecordDialog(const QString& objectName, const QString& caption, fb::Dataset& record, OpenedFrom from,
+                           QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), record_(record)
+{
+    setObjectName(objectName);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(caption);
+    if (from == OpenedFrom::RecordWindow)
+        ownTransaction_.emplace(record.transaction());
+
+    auto* layout = new QVBoxLayout(this);
+    content_ = new QVBoxLayout;
+    layout->addLayout(content_, 1);
+
+    auto button = [this](const QString& name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        return b;
+    };
+    newButton_ = button(u"newButton"_s, u"Yeni"_s);
+    QFont bold = newButton_->font();
+    bold.setBold(true);
+    newButton_->setFont(bold);
+    newButton_->setFocusPolicy(Qt::NoFocus); // outside the keyboard order
+    saveButton_ = button(u"saveButton"_s, u"Kaydet"_s);
+    cancelButton_ = button(u"cancelButton"_s, u"İptal"_s);
+    cancelButton_->setFocusPolicy(Qt::NoFocus);
+    auto* strip = new QHBoxLayout;
+    strip->addWidget(newButton_);
+    strip->addStretch();
+    strip->addWidget(saveButton_);
+    strip->addWidget(cancelButton_);
+    layout->addLayout(strip);
+
+    connect(newButton_, &QPushButton::clicked, this, &RecordDialog::addRecord);
+    connect(saveButton_, &QPushButton::clicked, this, &RecordDialog::save);
+    connect(cancelButton_, &QPushButton::clicked, this, &RecordDialog::cancel);
+}
+
+RecordDialog::~RecordDialog() = default;
+
+void RecordDialog::runModal(RecordDialog* dialog, RecordMode mode, qint64 key)
+{
+    try {
+        prepareRecord(dialog->record(), mode, key);
+    } catch (...) {
+        const QPointer<RecordDialog> guard(dialog);
+        dialog->cancel();
+        if (guard)
+            guard->deleteLater();
+        throw;
+    }
+    dialog->viewOnly_ = mode == RecordMode::View;
+    dialog->exec();
+}
+
+void RecordDialog::finishLayout()
+{
+    widgets::CardKeys::install(this, saveButton_);
+}
+
+void RecordDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        prepareForUser();
+    }
+}
+
+void RecordDialog::prepareForUser()
+{
+    showFirstPage();
+    openLookups();
+    if (viewOnly_) {
+        newButton_->setEnabled(false);
+        saveButton_->setEnabled(false);
+        return;
+    }
+    if (QWidget* first = firstEditor())
+        first->setFocus();
+}
+
+void RecordDialog::addRecord()
+{
+    showFirstPage();
+    if (QWidget* first = firstEditor())
+        first->setFocus();
+    record_.append(); // posts a pending edit of the record first
+    record_.post();
+    record_.edit();
+}
+
+void RecordDialog::save()
+{
+    record_.checkBrowseMode();
+    record_.transaction()->commitRetaining();
+    refreshAfterSave();
+    finish();
+    accept();
+}
+
+void RecordDialog::cancel()
+{
+    record_.cancel();
+    record_.transaction()->rollbackRetaining();
+    record_.refresh();
+    finish();
+    QDialog::reject();
+}
+
+void RecordDialog::reject()
+{
+    // Esc does not close a record window: only "Kaydet" and "İptal" do, so nothing typed is
+    // lost and nothing is left pending in the transaction.
+}
+
+void RecordDialog::finish()
+{
+    closing_ = true;
+    record_.close();
+    if (viewOnly_)
+        record_.setCanModify(true);
+    viewOnly_ = false;
+}
+
+void RecordDialog::closeEvent(QCloseEvent* event)
+{
+    // Closing any other way than through "Kaydet" or "İptal" is refused.
+    if (closing_)
+        event->accept();
+    else
+        event->ignore();
+}
+
+} // namespace kit

@@ -1,0 +1,72 @@
+#pragma once
+#include "kit/RecordMode.h"
+
+#include "fb/Transaction.h"
+
+#include <QDialog>
+#include <optional>
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace fb { class Dataset; }
+
+namespace kit {
+
+// The base of the record windows: a modal window over one record with "Yeni", "Kaydet" and
+// "İptal". Everything it writes waits in the transaction until "Kaydet" commits it or "İptal"
+// rolls it back; those two buttons are the only ways to close it.
+class RecordDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    RecordDialog(const QString& objectName, const QString& caption, fb::Dataset& record, OpenedFrom from,
+                 QWidget* parent = nullptr);
+    ~RecordDialog() override;
+
+    fb::Dataset& record() const { return record_; }
+    bool viewOnly() const { return viewOnly_; }
+
+    void reject() override;
+
+public slots:
+    void addRecord(); // "Yeni"
+    void save();      // "Kaydet"
+    void cancel();    // "İptal"
+
+protected:
+    // Prepares the record for `mode` and shows the window modally. A record that cannot be
+    // prepared leaves nothing pending, and the never-shown window goes away.
+    static void runModal(RecordDialog* dialog, RecordMode mode, qint64 key);
+
+    QPushButton* saveButton() const { return saveButton_; }
+    // The window's content above the button strip.
+    QVBoxLayout* content() const { return content_; }
+    // Hooks for each window.
+    virtual void showFirstPage() {}
+    virtual QWidget* firstEditor() const = 0;
+    virtual void openLookups() {}
+    // The datasets that show the same table, re-read after a save.
+    virtual void refreshAfterSave() {}
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    // Installs Enter-as-Tab and the key rule of "Kaydet"; call once the editors exist.
+    void finishLayout();
+
+private:
+    void prepareForUser();
+    void finish();
+
+    fb::Dataset& record_;
+    std::optional<fb::NestedTransaction> ownTransaction_;
+    QVBoxLayout* content_;
+    QPushButton* newButton_;
+    QPushButton* saveButton_;
+    QPushButton* cancelButton_;
+    bool viewOnly_ = false;
+    bool shown_ = false;
+    bool closing_ = false;
+};
+
+} // namespace kit
