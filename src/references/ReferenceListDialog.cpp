@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -84,7 +85,10 @@ ReferenceListDialog::ReferenceListDialog(const ReferenceListDefinition& definiti
     entriesTable_->setColumnHidden(0, true);
     entriesTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
     entriesTable_->setSelectionMode(QAbstractItemView::SingleSelection);
-    entriesTable_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    // Rows are browsed until the user starts an edit on purpose: a key typed on a cell, F2 or a
+    // double click. Opening a cell on every move let the first key press replace an entry.
+    entriesTable_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                   | QAbstractItemView::AnyKeyPressed);
     entriesTable_->setTabKeyNavigation(true);
     entriesTable_->setSortingEnabled(true);
     entriesTable_->sortByColumn(0, Qt::AscendingOrder);
@@ -110,7 +114,7 @@ ReferenceListDialog::ReferenceListDialog(const ReferenceListDefinition& definiti
     connect(entriesTable_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 const int row = model_->datasetRow(current.row());
-                if (row >= 0)
+                if (row >= 0 && !addingRow_)
                     dataset_->setCurrentRow(row);
             });
     if (list.keyboardRows) {
@@ -199,9 +203,14 @@ void ReferenceListDialog::focusNameCell(int datasetRow)
 void ReferenceListDialog::addRow()
 {
     dataset_->open();
-    dataset_->last();
-    dataset_->append();
-    dataset_->post(); // the empty entry is written at once, committed by "Kaydet"
+    {
+        // The grid is rebuilt while the row is added; its passing current row must not move
+        // the dataset away from the new record.
+        const QScopedValueRollback guard(addingRow_, true);
+        dataset_->last();
+        dataset_->append();
+        dataset_->post(); // the empty entry is written at once, committed by "Kaydet"
+    }
     focusNameCell(dataset_->currentRow());
 }
 

@@ -61,6 +61,7 @@ private:
     QPushButton* cancelButton_;
     std::optional<fb::NestedTransaction> ownTransaction_;
     std::optional<qint64> keyboardRow_; // a row added with Insert or Down, not yet typed into
+    bool addingRow_ = false;
     bool shown_ = false;
     bool closing_ = false;
 };

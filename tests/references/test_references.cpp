@@ -118,6 +118,42 @@ private slots:
         QCOMPARE(lookup.itemText(0), u"Av. Gülşen Işık"_s);
     }
 
+    void newEntryIsTypedIntoItsOwnRow()
+    {
+        // A list that has entries, in a shown, active window: opening browses, and a new row
+        // becomes the current row with its name cell open, so nothing typed lands elsewhere.
+        commitStaff(u"Ayşe"_s);
+        commitStaff(u"Mehmet"_s);
+        inDialog(ReferenceList::Staff, OpenedFrom::Menu, [](Dialog* e) {
+            QVERIFY(!qobject_cast<QLineEdit*>(QApplication::focusWidget())); // no cell editor open
+            QTest::mouseClick(button(e, u"addButton"_s), Qt::LeftButton);
+            QCOMPARE(table(e)->currentIndex().row(), 2);
+            typeIntoOpenCell(u"Yeni Personel"_s);
+            QTest::mouseClick(button(e, u"saveButton"_s), Qt::LeftButton);
+        });
+        QCOMPARE(committed(u"select adi_unvani from personel order by id"_s),
+                 (QStringList{u"Ayşe"_s, u"Mehmet"_s, u"Yeni Personel"_s}));
+
+        // A key typed on a browsed cell starts an edit on purpose; the Insert key's new row is
+        // the one that Delete then removes.
+        inDialog(ReferenceList::Courts, OpenedFrom::Menu, [](Dialog* e) {
+            QTest::mouseClick(button(e, u"addButton"_s), Qt::LeftButton);
+            typeIntoOpenCell(u"Ankara 3. Asliye"_s);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+            table(e)->setFocus();
+            table(e)->setCurrentIndex(table(e)->model()->index(0, 1));
+            QTest::keyClick(table(e), Qt::Key_Insert);
+            QCOMPARE(table(e)->currentIndex().row(), 1);
+            MessageBox::queueAnswer(MessageBox::Yes);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // leaves the new cell unedited
+            QTest::keyClick(table(e), Qt::Key_Delete);
+            QCOMPARE(count(e), u"1"_s);
+            QTest::mouseClick(button(e, u"saveButton"_s), Qt::LeftButton);
+        });
+        QCOMPARE(committed(u"select mahkeme from mahkeme"_s), QStringList{u"Ankara 3. Asliye"_s});
+    }
+
     void cancelStoresNothingAndEmptyEntriesAreKept()
     {
         inDialog(ReferenceList::Courts, OpenedFrom::Menu, [](Dialog* e) {
