@@ -1,6 +1,6 @@
 #include "data/ListSql.h"
 
-#include "text/TextFormat.h"
+#include "data/FilterCondition.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,15 +17,10 @@ QString clientListQuery(const QString& nameFragment, const QString& groupId)
                   u"from muvekkil "
                   u"   left join muvekkil_grup on (muvekkil.muvekkil_grup = muvekkil_grup.id) "
                   u"   where 1=1 "_s;
-    if (!nameFragment.isEmpty())
-        sql += u" and upper(ADI_UNVANI) LIKE'%"_s + platform::upperAsciiOnly(nameFragment).replace(u'\'', u"''"_s)
-               + u"%'"_s;
+    sql += textContainsCondition(u"ADI_UNVANI"_s, nameFragment);
     // The group arrives as text; only a whole number can be a group's key.
-    bool isKey = false;
-    const qint64 group = groupId.trimmed().toLongLong(&isKey);
-    if (isKey)
-        sql += u" and MUVEKKIL_GRUP = "_s + QString::number(group);
-    return sql + u"order by ADI_UNVANI collate pxw_turk"_s;
+    sql += keyEqualsCondition(u"MUVEKKIL_GRUP"_s, groupId);
+    return sql + u" order by ADI_UNVANI collate pxw_turk"_s;
 }
 
 } // namespace data

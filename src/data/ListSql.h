@@ -5,7 +5,7 @@ namespace data {
 
 // The select text of the client list for a name fragment and a group key (either empty):
 // every client with its debit, credit and balance, in Turkish order of name. The fragment is
-// upper-cased for a to z only, and a quote mark in it is doubled so it never ends the literal.
+// matched as textContainsCondition says.
 QString clientListQuery(const QString& nameFragment, const QString& groupId);
 
 } // namespace data

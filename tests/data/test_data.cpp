@@ -1,7 +1,9 @@
 // The data modules, the schemas and the setup tool, on real embedded databases made by the
 // same code as the setup tool; several workstations against a private loopback server.
 #include "data/DataFolder.h"
+#include "data/FilterCondition.h"
 #include "data/FirmDatabase.h"
+#include "data/ListSql.h"
 #include "data/RegistryDatabase.h"
 #include "data/Schema.h"
 #include "FirebirdServer.h"
@@ -300,6 +302,49 @@ private slots:
         QCOMPARE(got, (QStringList{u"ali"_s, u"Cem"_s, u"Çetin"_s, u"Gül"_s, u"Ğıda"_s, u"Irmak"_s, u"İlker"_s,
                                    u"Oya"_s, u"Ömer"_s, u"Sema"_s, u"Şule"_s, u"Uğur"_s, u"Ümit"_s, u"Zeki"_s}));
         QCOMPARE(scalar(db_->database, u"select count(*) from muvekkil where upper(ADI_UNVANI) LIKE '%ALI%'"_s), 1);
+    }
+
+    void nameFragmentMatchesTurkishLetters_data()
+    {
+        QTest::addColumn<QString>("fragment");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("dotless i typed in lower case") << u"Işıl"_s << QStringList{u"IŞIL Hukuk"_s};
+        QTest::newRow("ö in lower case") << u"öz"_s << QStringList{u"Özgür Öztürk"_s};
+        QTest::newRow("dotted capital") << u"ipek"_s << QStringList{u"İpek Ltd"_s};
+        QTest::newRow("plain I in the data") << u"ali"_s << QStringList{u"ALI VELI"_s};
+        QTest::newRow("a wrong dot") << u"alı"_s << QStringList{u"ALI VELI"_s};
+        QTest::newRow("percent is literal") << u"%"_s << QStringList{u"%100 Yapı"_s};
+        QTest::newRow("underscore is literal") << u"a_b"_s << QStringList{u"a_b Ltd"_s};
+        QTest::newRow("quote mark") << u"o'n"_s << QStringList{u"O'Neil"_s};
+    }
+
+    void nameFragmentMatchesTurkishLetters()
+    {
+        QFETCH(QString, fragment);
+        QFETCH(QStringList, found);
+        open();
+        for (const QString& n : {u"IŞIL Hukuk"_s, u"Özgür Öztürk"_s, u"İpek Ltd"_s, u"ALI VELI"_s, u"%100 Yapı"_s,
+                                 u"a_b Ltd"_s, u"axb Ltd"_s, u"O'Neil"_s})
+            addRow(db_->clients.record, {{u"ADI_UNVANI"_s, n}});
+        db_->cardTransaction->commitRetaining();
+        db_->clients.list->replaceSelect(data::clientListQuery(fragment, QString()));
+        QStringList got;
+        for (int r = 0; r < db_->clients.list->rowCount(); ++r)
+            got << db_->clients.list->rows().text(r, db_->clients.list->fieldIndex(u"ADI_UNVANI"_s));
+        QCOMPARE(got, found);
+    }
+
+    void filterTextThatNoColumnHoldsIsRefused()
+    {
+        for (const QString& odd : {u"a"_s + QChar(0) + u"b"_s, QString(data::MaxFilterLength + 1, u'a')}) {
+            try {
+                data::clientListQuery(odd, QString());
+                QFAIL("an odd filter text reached the query");
+            } catch (const fb::Error& e) {
+                QVERIFY(e.message().startsWith(u"Sorgu alan"_s));
+            }
+        }
+        QVERIFY(data::keyEqualsCondition(u"MUVEKKIL_GRUP"_s, u"3 or 1=1"_s).isEmpty());
     }
 
     void balanceDetailProcedures()
