@@ -13,6 +13,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace kit {
@@ -114,7 +116,24 @@ TotalsDialog::TotalsDialog(fb::Dataset& totals, QWidget* parent) : QDialog(paren
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(totalsTable_);
     layout->addLayout(buttons);
-    setFixedSize(480, 320);
+    fitRows();
+}
+
+void TotalsDialog::fitRows()
+{
+    // Every row shows without scrolling, so the totals at the bottom are never hidden, up to
+    // the height of the screen.
+    const int rows = totalsTable_->model()->rowCount();
+    const int wanted = totalsTable_->horizontalHeader()->height()
+                       + rows * totalsTable_->verticalHeader()->defaultSectionSize()
+                       + 2 * totalsTable_->frameWidth();
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int chrome = layout()->sizeHint().height() - totalsTable_->sizeHint().height();
+    const int room = s ? s->availableGeometry().height() - chrome - 40 : wanted;
+    totalsTable_->setFixedHeight(std::max(120, std::min(wanted, room)));
+    setFixedWidth(480);
+    adjustSize();
+    setFixedHeight(sizeHint().height());
 }
 
 void TotalsDialog::open(QWidget* parent, fb::Dataset& totals)

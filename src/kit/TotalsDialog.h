@@ -22,6 +22,7 @@ public:
 
 private:
     TotalsDialog(fb::Dataset& totals, QWidget* parent);
+    void fitRows();
 
     QTableView* totalsTable_;
     QPushButton* closeButton_;

@@ -4,6 +4,7 @@
 #include "data/DataFolder.h"
 #include "data/FirmDatabase.h"
 #include "data/RegistryDatabase.h"
+#include "kit/CapsLock.h"
 #include "kit/Desktop.h"
 #include "kit/ProgramInfo.h"
 #include "kit/ProgramPaths.h"
@@ -103,7 +104,19 @@ void LoginDialog::buildWindow()
         fields->addWidget(rows[i].second, i, 1);
     }
     fields->addWidget(rememberCheck_, 3, 1);
+    // Passwords are case-sensitive and the program turns Caps Lock on: say so beside the password.
+    capsLockLabel_ = new QLabel(u"Caps Lock açık"_s, group);
+    capsLockLabel_->setObjectName(u"capsLockLabel"_s);
+    capsLockLabel_->setStyleSheet(u"color: #b00000; font-weight: bold;"_s);
+    QSizePolicy keepRoom = capsLockLabel_->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true); // the window keeps its size when the hint comes and goes
+    capsLockLabel_->setSizePolicy(keepRoom);
+    capsLockLabel_->setVisible(false);
+    fields->addWidget(capsLockLabel_, 2, 2);
     layout->addWidget(group);
+    auto* capsLockWatch = new QTimer(this);
+    connect(capsLockWatch, &QTimer::timeout, this, &LoginDialog::showCapsLockState);
+    capsLockWatch->start(300);
 
     auto* maker = new QGridLayout;
     auto* name = new QLabel(MakerName, this);
@@ -165,8 +178,14 @@ void LoginDialog::showEvent(QShowEvent* event)
     prepareForUser();
 }
 
+void LoginDialog::showCapsLockState()
+{
+    capsLockLabel_->setVisible(CapsLock::current().isOn().value_or(false));
+}
+
 void LoginDialog::prepareForUser()
 {
+    showCapsLockState();
     dataFolder_ = data::readDataFolderSetting(settingsFolder());
     firmCodeCombo_->setFocus();
     if (!openRegistry()) {

@@ -44,6 +44,7 @@ protected:
 private:
     void buildWindow();
     void prepareForUser();
+    void showCapsLockState();
     bool openRegistry();
     void applyRememberedLogin();
     bool openFirmDatabase(const QString& dataYol);
@@ -56,6 +57,7 @@ private:
     QLineEdit* userNameEdit_;
     QLineEdit* passwordEdit_;
     QCheckBox* rememberCheck_;
+    QLabel* capsLockLabel_;
     QLabel* webLink_;
     QLabel* mailLink_;
     QPushButton* okButton_;
