@@ -1,4 +1,5 @@
 #include "kit/RecordMode.h"
+#include "kit/RecordLock.h"
 
 #include "fb/Dataset.h"
 
@@ -32,6 +33,7 @@ void prepareRecord(fb::Dataset& record, RecordMode mode, qint64 key)
     case RecordMode::Edit:
         record.open();
         record.locateKey(key);
+        lockCurrentRow(record);
         record.edit();
         break;
     case RecordMode::View:

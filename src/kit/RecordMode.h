@@ -15,7 +15,7 @@ enum class OpenedFrom { Menu, RecordWindow };
 // Puts a record window's dataset on the record it will show.
 // New: a new record (key from the generator) stored at once; Copy: a new record with every
 // column of the table but the key copied from `key`'s row, stored at once and in edit;
-// Edit: `key`'s row in edit; View: `key`'s row with modification refused.
+// Edit: `key`'s row locked (see lockCurrentRow), re-read and in edit; View: `key`'s row with modification refused.
 void prepareRecord(fb::Dataset& record, RecordMode mode, qint64 key = 0);
 
 } // namespace kit

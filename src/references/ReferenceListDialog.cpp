@@ -4,7 +4,9 @@
 
 #include "data/FirmDatabase.h"
 #include "kit/DebitCreditIcons.h"
+#include "kit/RecordLock.h"
 #include "fb/Dataset.h"
+#include "fb/Error.h"
 #include "fb/Statement.h"
 #include "widgets/MessageBox.h"
 
@@ -105,6 +107,20 @@ ReferenceListDialog::ReferenceListDialog(const ReferenceListDefinition& definiti
         entriesTable_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Fixed);
         entriesTable_->setColumnWidth(2, 93);
     }
+    // Before a row is changed it is locked and re-read, so no other workstation changes it meanwhile
+    // and nothing is written over what another workstation saved after the list was read.
+    entriesTable_->editAllowed = [this](const QModelIndex& index) {
+        dataset_->setCurrentRow(model_->datasetRow(index.row()));
+        try {
+            kit::lockCurrentRow(*dataset_);
+        } catch (const fb::Error& e) {
+            if (!e.isConflict())
+                throw;
+            MessageBox::warning(this, e.message());
+            return false;
+        }
+        return true;
+    };
     // A row added with Insert or Down and left empty is dropped when the focus leaves the grid.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         auto inGrid = [this](QWidget* w) { return w && (w == entriesTable_ || entriesTable_->isAncestorOf(w)); };

@@ -49,4 +49,16 @@ void ReferenceTable::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEdit
                                         : hint);
 }
 
+bool ReferenceTable::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    // Only an edit that would really start is asked about; the view calls this for every
+    // click and key press.
+    const bool starts = state() != EditingState && index.isValid()
+                        && (model()->flags(index) & Qt::ItemIsEditable)
+                        && (trigger == AllEditTriggers || (editTriggers() & trigger));
+    if (starts && editAllowed && !editAllowed(index))
+        return false;
+    return QTableView::edit(index, trigger, event);
+}
+
 } // namespace references

@@ -1,6 +1,8 @@
 #pragma once
 #include <QTableView>
 
+#include <functional>
+
 namespace references {
 
 // The grid of a reference list window: Enter moves to the next cell, on past the row's end.
@@ -9,8 +11,12 @@ class ReferenceTable : public QTableView
     Q_OBJECT
 public:
     using QTableView::QTableView;
+    using QTableView::edit;
     // Writes and closes the cell editor that is open, if any.
     void commitOpenEditor();
+
+    // Asked before a cell editor opens; false keeps the row browsed.
+    std::function<bool(const QModelIndex&)> editAllowed;
 
 signals:
     void insertPressed();
@@ -20,6 +26,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 };
 
 } // namespace references

@@ -1,9 +1,14 @@
 // The shared window kit on a real firm database.
+#include "FirebirdServer.h"
 #include "Modal.h"
 #include "OpenFirm.h"
 
 #include "data/FirmDatabase.h"
+#include "data/Schema.h"
+#include "fb/Error.h"
+#include "fb/Script.h"
 #include "fb/Statement.h"
+#include "kit/RecordMode.h"
 #include "kit/TotalsDialog.h"
 
 #include <QHeaderView>
@@ -18,6 +23,57 @@ class TestKit : public QObject
     Q_OBJECT
 
 private slots:
+    void editingHoldsTheRowSoNoSaveOverwritesAnother()
+    {
+        // Two workstations through the server: the second is told at once that the client is
+        // being edited, and once the first has saved it edits what the first saved.
+        if (!testsupport::FirebirdServer::isInstalled())
+            QSKIP("the Firebird server package is not installed");
+        testsupport::FirebirdServer server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        const QString name = server.connectionPrefix() + server.databaseDir() + u"/firma.fdb"_s;
+        fb::Database::create(name, u"SYSDBA"_s, server.password());
+        data::FirmDatabase first, second;
+        for (data::FirmDatabase* db : {&first, &second}) {
+            db->database->setPassword(server.password());
+            db->open(name);
+        }
+        fb::runScript(first.database, data::firmSchemaScript());
+        fb::Dataset& a = *first.clients.record;
+        fb::Dataset& b = *second.clients.record;
+        kit::prepareRecord(a, kit::RecordMode::New);
+        a.edit();
+        a.field(u"ADI_UNVANI"_s).setString(u"Ali"_s);
+        a.post();
+        const qint64 id = a.field(u"ID"_s).asInt64();
+        first.cardTransaction->commitRetaining();
+
+        kit::prepareRecord(a, kit::RecordMode::Edit, id);
+        try {
+            kit::prepareRecord(b, kit::RecordMode::Edit, id);
+            QFAIL("two workstations edit one client at once");
+        } catch (const fb::Error& e) {
+            QVERIFY(e.isConflict());
+            QVERIFY2(e.message().contains(u"başka bir iş istasyonunda"_s), qPrintable(e.message()));
+        }
+        second.cardTransaction->rollbackRetaining();
+        a.field(u"ADI_UNVANI"_s).setString(u"Ali Bey"_s);
+        a.post();
+        first.cardTransaction->commitRetaining();
+
+        kit::prepareRecord(b, kit::RecordMode::Edit, id);
+        QCOMPARE(b.field(u"ADI_UNVANI"_s).asString(), u"Ali Bey"_s);
+        b.field(u"TEL"_s).setString(u"0212 555 00 00"_s);
+        b.post();
+        second.cardTransaction->commitRetaining();
+        a.refresh();
+        a.locateKey(id);
+        QCOMPARE(a.field(u"ADI_UNVANI"_s).asString(), u"Ali Bey"_s);
+        QCOMPARE(a.field(u"TEL"_s).asString(), u"0212 555 00 00"_s);
+        first.close();
+        second.close();
+    }
+
     void balanceDetailShowsEveryRowWithoutScrolling()
     {
         // Eight movement types give eleven rows: the totals and the balance come last.

@@ -3,6 +3,7 @@
 #include "OpenFirm.h"
 
 #include "data/FirmDatabase.h"
+#include "kit/RecordLock.h"
 #include "references/ReferenceListDialog.h"
 #include "references/ReferenceTable.h"
 #include "fb/Statement.h"
@@ -152,6 +153,24 @@ private slots:
             QTest::mouseClick(button(e, u"saveButton"_s), Qt::LeftButton);
         });
         QCOMPARE(committed(u"select mahkeme from mahkeme"_s), QStringList{u"Ankara 3. Asliye"_s});
+    }
+
+    void entryHeldByAnotherWorkstationIsNotEntered()
+    {
+        commitStaff(u"Ayşe"_s);
+        data::FirmDatabase other;
+        other.open(firm_->folder.made().firmFile);
+        other.references.staff->open();
+        kit::lockCurrentRow(*other.references.staff); // its own editor has the row
+        inDialog(ReferenceList::Staff, OpenedFrom::Menu, [](Dialog* e) {
+            table(e)->setFocus();
+            table(e)->setCurrentIndex(table(e)->model()->index(0, 1));
+            QTest::keyClick(table(e), Qt::Key_F2);
+            QVERIFY(!qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+            QVERIFY(MessageBox::shown().last().text.contains(u"başka bir iş istasyonunda"_s));
+        });
+        other.cardTransaction->rollback();
+        other.close();
     }
 
     void cancelStoresNothingAndEmptyEntriesAreKept()

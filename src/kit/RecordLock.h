@@ -1,0 +1,14 @@
+#pragma once
+
+namespace fb { class Dataset; }
+
+namespace kit {
+
+// Takes the lock of the dataset's current row in the dataset's transaction, then re-reads the
+// row. Held until that transaction commits or rolls back, the lock keeps another workstation
+// from changing the row meanwhile, and the re-read means nothing is written over a change that
+// another workstation committed after the row was listed. A row that another workstation holds
+// throws fb::Error (Conflict) saying so in Turkish.
+void lockCurrentRow(fb::Dataset& dataset);
+
+} // namespace kit
