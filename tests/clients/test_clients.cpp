@@ -1,11 +1,11 @@
-// The client card in its four modes, on real firm databases, driven through its window.
-#include "CariKart.h"
+// The client dialog in its four modes, on real firm databases, driven through its window.
+#include "clients/ClientDialog.h"
+#include "references/ReferenceListDialog.h"
 #include "Committed.h"
 #include "Modal.h"
-#include "ReferenceEditors.h"
 #include "OpenFirm.h"
 
-#include "DataModule.h"
+#include "data/FirmDatabase.h"
 #include "fb/Statement.h"
 #include "widgets/Application.h"
 #include "widgets/DBLookupCombo.h"
@@ -19,10 +19,45 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-using app::CardMode;
-using clients::TFrm_Cari_Kart;
+using clients::ClientDialog;
+using kit::RecordMode;
 using testsupport::typeText;
 using testsupport::whileModal;
+
+namespace {
+
+template <typename T>
+T* part(QWidget* window, const QString& name)
+{
+    T* widget = window->findChild<T*>(name);
+    if (!widget)
+        qFatal("no %s in %s", qPrintable(name), qPrintable(window->objectName()));
+    return widget;
+}
+
+QPushButton* button(QWidget* window, const QString& name) { return part<QPushButton>(window, name); }
+widgets::DBTextEdit* nameEdit(ClientDialog* dialog) { return part<widgets::DBTextEdit>(dialog, u"nameEdit"_s); }
+widgets::DBLookupCombo* groupCombo(ClientDialog* dialog)
+{
+    return part<widgets::DBLookupCombo>(dialog, u"groupCombo"_s);
+}
+QTabWidget* pages(ClientDialog* dialog) { return part<QTabWidget>(dialog, u"pages"_s); }
+widgets::DBMemo* notesEdit(ClientDialog* dialog) { return part<widgets::DBMemo>(dialog, u"notesEdit"_s); }
+
+void click(QWidget* window, const QString& buttonName)
+{
+    QTest::mouseClick(button(window, buttonName), Qt::LeftButton);
+}
+
+bool anyClientDialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<ClientDialog*>(w))
+            return true;
+    return false;
+}
+
+} // namespace
 
 class TestClients : public QObject
 {
@@ -30,9 +65,9 @@ class TestClients : public QObject
 
 private:
     std::unique_ptr<testsupport::OpenFirm> firm_;
-    data::TFrm_DataModule* dm_ = nullptr;
+    data::FirmDatabase* db_ = nullptr;
 
-    QList<QStringList> committed(const QString& sql) { return testsupport::committedRows(dm_->IBDatabase, sql); }
+    QList<QStringList> committed(const QString& sql) { return testsupport::committedRows(db_->database, sql); }
 
     qint64 generatorValue()
     {
@@ -41,7 +76,7 @@ private:
 
     qint64 addClient(const QString& name, const QString& phone = {})
     {
-        fb::Statement s(dm_->IBDatabase, dm_->IBTransaction);
+        fb::Statement s(db_->database, db_->cardTransaction);
         s.setSql(u"insert into muvekkil (id, adi_unvani, tel, notlar) values (gen_id(GEN_MUVEKKIL_ID, 1), ?, ?, 'not') "
                  u"returning id"_s);
         s.setParam(0, name);
@@ -49,13 +84,13 @@ private:
         s.execute();
         s.fetch();
         const qint64 id = s.value(0).toLongLong();
-        dm_->IBTransaction->commit();
+        db_->cardTransaction->commit();
         return id;
     }
 
-    bool inCard(CardMode mode, qint64 key, const std::function<void(TFrm_Cari_Kart*)>& steps)
+    bool inDialog(RecordMode mode, qint64 key, const std::function<void(ClientDialog*)>& steps)
     {
-        return whileModal<TFrm_Cari_Kart>([&] { clients::ShowCariKart(nullptr, mode, key); }, steps);
+        return whileModal<ClientDialog>([&] { ClientDialog::open(nullptr, *db_, mode, key); }, steps);
     }
 
 private slots:
@@ -63,7 +98,7 @@ private slots:
     {
         widgets::MessageBox::setTestMode(true);
         firm_ = std::make_unique<testsupport::OpenFirm>();
-        dm_ = firm_->dm.get();
+        db_ = firm_->db.get();
     }
 
     void cleanup()
@@ -74,32 +109,30 @@ private slots:
     void newThenCancelLeavesNoRow()
     {
         const qint64 before = generatorValue();
-        QVERIFY(inCard(CardMode::cmNew, 0, [](TFrm_Cari_Kart* card) {
-            QCOMPARE(card->windowTitle(), u"Müvekkil Kartı"_s);
-            QVERIFY(card->ed1->hasFocus());
-            typeText(card->ed1, u"Vazgeçilen"_s);
-            QTest::mouseClick(card->cancelButton(), Qt::LeftButton);
+        QVERIFY(inDialog(RecordMode::New, 0, [](ClientDialog* dialog) {
+            QCOMPARE(dialog->windowTitle(), u"Müvekkil Kartı"_s);
+            QVERIFY(nameEdit(dialog)->hasFocus());
+            typeText(nameEdit(dialog), u"Vazgeçilen"_s);
+            click(dialog, u"cancelButton"_s);
         }));
-        QVERIFY(!clients::Frm_Cari_Kart);
+        QTRY_VERIFY(!anyClientDialog()); // the closed window frees itself
         QVERIFY(committed(u"select id from muvekkil"_s).isEmpty());
         QCOMPARE(generatorValue(), before + 1);
-        QVERIFY(!dm_->IBTransaction->hasWritten());
+        QVERIFY(!db_->cardTransaction->hasWritten());
     }
 
     void newWithNothingTypedStoresAnEmptyClient()
     {
-        QVERIFY(inCard(CardMode::cmNew, 0, [](TFrm_Cari_Kart* card) {
-            QTest::mouseClick(card->saveButton(), Qt::LeftButton);
-        }));
+        QVERIFY(inDialog(RecordMode::New, 0, [](ClientDialog* dialog) { click(dialog, u"saveButton"_s); }));
         QCOMPARE(committed(u"select coalesce(adi_unvani, '<boş>') from muvekkil"_s), QList<QStringList>{{u"<boş>"_s}});
     }
 
     void copyStoresAnEqualSecondClient()
     {
         const qint64 source = addClient(u"Şahin Gıda A.Ş."_s, u"02163334455"_s);
-        QVERIFY(inCard(CardMode::cmCopy, source, [](TFrm_Cari_Kart* card) {
-            QCOMPARE(card->ed1->text(), u"Şahin Gıda A.Ş."_s);
-            QTest::mouseClick(card->saveButton(), Qt::LeftButton);
+        QVERIFY(inDialog(RecordMode::Copy, source, [](ClientDialog* dialog) {
+            QCOMPARE(nameEdit(dialog)->text(), u"Şahin Gıda A.Ş."_s);
+            click(dialog, u"saveButton"_s);
         }));
         const auto rows = committed(u"select id, adi_unvani, muvekkil_grup, yetkili, adres, tel, gsm, tc_no, "
                                     u"vergi_dairesi, vergi_no, ozel_alan, notlar from muvekkil order by id"_s);
@@ -111,10 +144,10 @@ private slots:
     void editThenCancelKeepsTheOldName()
     {
         const qint64 id = addClient(u"Eski Ad"_s);
-        QVERIFY(inCard(CardMode::cmEdit, id, [](TFrm_Cari_Kart* card) {
-            card->ed1->selectAll();
-            typeText(card->ed1, u"Yeni Ad"_s);
-            QTest::mouseClick(card->cancelButton(), Qt::LeftButton);
+        QVERIFY(inDialog(RecordMode::Edit, id, [](ClientDialog* dialog) {
+            nameEdit(dialog)->selectAll();
+            typeText(nameEdit(dialog), u"Yeni Ad"_s);
+            click(dialog, u"cancelButton"_s);
         }));
         QCOMPARE(committed(u"select adi_unvani from muvekkil"_s), QList<QStringList>{{u"Eski Ad"_s}});
     }
@@ -122,22 +155,22 @@ private slots:
     void viewRefusesEditsAndALaterEditWorks()
     {
         const qint64 id = addClient(u"Bakılan"_s);
-        QVERIFY(inCard(CardMode::cmView, id, [](TFrm_Cari_Kart* card) {
-            QVERIFY(!card->newButton()->isEnabled());
-            QVERIFY(!card->saveButton()->isEnabled());
-            card->ed1->setFocus();
-            typeText(card->ed1, u"x"_s);
-            QCOMPARE(card->ed1->text(), u"Bakılan"_s);
+        QVERIFY(inDialog(RecordMode::View, id, [](ClientDialog* dialog) {
+            QVERIFY(!button(dialog, u"newButton"_s)->isEnabled());
+            QVERIFY(!button(dialog, u"saveButton"_s)->isEnabled());
+            nameEdit(dialog)->setFocus();
+            typeText(nameEdit(dialog), u"x"_s);
+            QCOMPARE(nameEdit(dialog)->text(), u"Bakılan"_s);
             QVERIFY(widgets::MessageBox::shown().isEmpty());
-            QTest::keyClick(card->ed1, Qt::Key_Escape); // does not close a card
-            QVERIFY(card->isVisible());
-            QTest::mouseClick(card->cancelButton(), Qt::LeftButton);
+            QTest::keyClick(nameEdit(dialog), Qt::Key_Escape); // does not close a record window
+            QVERIFY(dialog->isVisible());
+            click(dialog, u"cancelButton"_s);
         }));
-        QVERIFY(dm_->Tbl_Muvekkil->canModify());
-        QVERIFY(inCard(CardMode::cmEdit, id, [](TFrm_Cari_Kart* card) {
-            QTest::keyClick(card->ed1, Qt::Key_End);
-            typeText(card->ed1, u" Bey"_s);
-            QTest::mouseClick(card->saveButton(), Qt::LeftButton);
+        QVERIFY(db_->clients.record->canModify());
+        QVERIFY(inDialog(RecordMode::Edit, id, [](ClientDialog* dialog) {
+            QTest::keyClick(nameEdit(dialog), Qt::Key_End);
+            typeText(nameEdit(dialog), u" Bey"_s);
+            click(dialog, u"saveButton"_s);
         }));
         QCOMPARE(committed(u"select adi_unvani from muvekkil"_s), QList<QStringList>{{u"Bakılan Bey"_s}});
     }
@@ -145,15 +178,15 @@ private slots:
     void changeThenNewThenSaveStoresBoth()
     {
         const qint64 id = addClient(u"Birinci"_s);
-        QVERIFY(inCard(CardMode::cmEdit, id, [](TFrm_Cari_Kart* card) {
-            QTest::keyClick(card->ed1, Qt::Key_End);
-            typeText(card->ed1, u" Değişti"_s);
-            card->cxPageControl1->setCurrentIndex(1);
-            QTest::mouseClick(card->newButton(), Qt::LeftButton);
-            QCOMPARE(card->cxPageControl1->currentIndex(), 0);
-            QVERIFY(card->ed1->text().isEmpty());
-            typeText(card->ed1, u"İkinci"_s);
-            QTest::mouseClick(card->saveButton(), Qt::LeftButton);
+        QVERIFY(inDialog(RecordMode::Edit, id, [](ClientDialog* dialog) {
+            QTest::keyClick(nameEdit(dialog), Qt::Key_End);
+            typeText(nameEdit(dialog), u" Değişti"_s);
+            pages(dialog)->setCurrentIndex(1);
+            click(dialog, u"newButton"_s);
+            QCOMPARE(pages(dialog)->currentIndex(), 0);
+            QVERIFY(nameEdit(dialog)->text().isEmpty());
+            typeText(nameEdit(dialog), u"İkinci"_s);
+            click(dialog, u"saveButton"_s);
         }));
         QCOMPARE(committed(u"select adi_unvani from muvekkil order by id"_s),
                  (QList<QStringList>{{u"Birinci Değişti"_s}, {u"İkinci"_s}}));
@@ -161,76 +194,79 @@ private slots:
 
     void enterWalksEveryEditorToSaveAndSaves()
     {
-        QVERIFY(inCard(CardMode::cmNew, 0, [](TFrm_Cari_Kart* card) {
-            typeText(card->ed1, u"Klavye"_s);
+        QVERIFY(inDialog(RecordMode::New, 0, [](ClientDialog* dialog) {
+            typeText(nameEdit(dialog), u"Klavye"_s);
             QStringList walked;
             for (int i = 0; i < 10; ++i) {
                 walked << QApplication::focusWidget()->objectName();
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             }
-            QCOMPARE(walked, (QStringList{u"ed1"_s, u"ed15"_s, u"edYetkili"_s, u"ed13"_s, u"ed4"_s, u"ed5"_s,
-                                          u"edTcNo"_s, u"ed6"_s, u"ed7"_s, u"edOzelAlan"_s}));
-            QCOMPARE(QApplication::focusWidget(), card->saveButton());
-            QTest::keyClick(card->saveButton(), Qt::Key_Return);
+            QCOMPARE(walked, (QStringList{u"nameEdit"_s, u"groupCombo"_s, u"contactEdit"_s, u"addressEdit"_s,
+                                          u"phoneEdit"_s, u"mobileEdit"_s, u"idNumberEdit"_s, u"taxOfficeEdit"_s,
+                                          u"taxNumberEdit"_s, u"customFieldEdit"_s}));
+            QCOMPARE(QApplication::focusWidget(), button(dialog, u"saveButton"_s));
+            QTest::keyClick(button(dialog, u"saveButton"_s), Qt::Key_Return);
         }));
         QCOMPARE(committed(u"select adi_unvani from muvekkil"_s), QList<QStringList>{{u"Klavye"_s}});
     }
 
-    void aTooLongNameIsReportedAndTheCardStaysOpen()
+    void aTooLongNameIsReportedAndTheDialogStaysOpen()
     {
-        QVERIFY(inCard(CardMode::cmNew, 0, [this](TFrm_Cari_Kart* card) {
-            card->ed1->setText(QString(251, u'Ş'));
-            emit card->ed1->textEdited(card->ed1->text());
-            QTest::mouseClick(card->saveButton(), Qt::LeftButton);
+        QVERIFY(inDialog(RecordMode::New, 0, [](ClientDialog* dialog) {
+            widgets::DBTextEdit* name = nameEdit(dialog);
+            name->setText(QString(251, u'Ş'));
+            emit name->textEdited(name->text());
+            click(dialog, u"saveButton"_s);
             QCOMPARE(widgets::MessageBox::shown().size(), 1);
             QCOMPARE(widgets::MessageBox::shown().last().caption, u"Hata"_s);
             QVERIFY(widgets::MessageBox::shown().last().text.contains(u"sığmıyor"_s));
-            QVERIFY(card->isVisible()); // the user can correct the name
-            card->ed1->setText(u"Kısa"_s);
-            emit card->ed1->textEdited(card->ed1->text());
-            QTest::mouseClick(card->saveButton(), Qt::LeftButton);
-            QVERIFY(!card->isVisible());
+            QVERIFY(dialog->isVisible()); // the user can correct the name
+            name->setText(u"Kısa"_s);
+            emit name->textEdited(name->text());
+            click(dialog, u"saveButton"_s);
+            QVERIFY(!dialog->isVisible());
         }));
         QCOMPARE(committed(u"select adi_unvani from muvekkil"_s), QList<QStringList>{{u"Kısa"_s}});
     }
 
     void notesAreStoredAndShownAgain()
     {
-        QVERIFY(inCard(CardMode::cmNew, 0, [](TFrm_Cari_Kart* card) {
-            typeText(card->ed1, u"Notlu"_s);
-            card->cxPageControl1->setCurrentIndex(1);
-            card->ed50->setFocus();
-            typeText(card->ed50, u"İlk görüşme 05.03.2009"_s);
-            QTest::mouseClick(card->saveButton(), Qt::LeftButton);
+        QVERIFY(inDialog(RecordMode::New, 0, [](ClientDialog* dialog) {
+            typeText(nameEdit(dialog), u"Notlu"_s);
+            pages(dialog)->setCurrentIndex(1);
+            notesEdit(dialog)->setFocus();
+            typeText(notesEdit(dialog), u"İlk görüşme 05.03.2009"_s);
+            click(dialog, u"saveButton"_s);
         }));
         const qint64 id = committed(u"select id from muvekkil"_s).first().first().toLongLong();
-        QVERIFY(inCard(CardMode::cmView, id, [](TFrm_Cari_Kart* card) {
-            QCOMPARE(card->ed50->toPlainText(), u"İlk görüşme 05.03.2009"_s);
-            QTest::mouseClick(card->cancelButton(), Qt::LeftButton);
+        QVERIFY(inDialog(RecordMode::View, id, [](ClientDialog* dialog) {
+            QCOMPARE(notesEdit(dialog)->toPlainText(), u"İlk görüşme 05.03.2009"_s);
+            click(dialog, u"cancelButton"_s);
         }));
     }
 
-    void groupSavedInItsEditorIsChoosableAndTheCardWaits()
+    void groupSavedInItsListIsChoosableAndTheDialogWaits()
     {
-        QVERIFY(inCard(CardMode::cmNew, 0, [this](TFrm_Cari_Kart* card) {
-            typeText(card->ed1, u"Gruplu"_s);
-            QCOMPARE(card->ed15->count(), 0);
-            const bool ran = whileModal<lists::ReferenceEditor>(
-                [card] { QTest::mouseClick(card->cxButton1, Qt::LeftButton); },
-                [](lists::ReferenceEditor* editor) {
-                    QTest::mouseClick(editor->cxButton3, Qt::LeftButton);
-                    QVERIFY(editor->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(inDialog(RecordMode::New, 0, [this](ClientDialog* dialog) {
+            typeText(nameEdit(dialog), u"Gruplu"_s);
+            QCOMPARE(groupCombo(dialog)->count(), 0);
+            const bool ran = whileModal<references::ReferenceListDialog>(
+                [dialog] { click(dialog, u"groupsButton"_s); },
+                [](references::ReferenceListDialog* groups) {
+                    QCOMPARE(groups->objectName(), u"clientGroupsDialog"_s);
+                    click(groups, u"addButton"_s);
+                    QVERIFY(groups->isAncestorOf(QApplication::focusWidget()));
                     typeText(QApplication::focusWidget(), u"Kurumsal"_s);
-                    QTest::mouseClick(editor->cxButton1, Qt::LeftButton);
+                    click(groups, u"saveButton"_s);
                 });
             QVERIFY(ran);
-            // The group is committed; the card's client is not, yet.
+            // The group is committed; the dialog's client is not, yet.
             QCOMPARE(committed(u"select muvekkli_grup from muvekkil_grup"_s), QList<QStringList>{{u"Kurumsal"_s}});
             QVERIFY(committed(u"select id from muvekkil"_s).isEmpty());
-            QCOMPARE(card->ed15->count(), 1);
-            card->ed15->setFocus();
-            QTest::keyClick(card->ed15, Qt::Key_Down); // choose it as a user does
-            QTest::mouseClick(card->saveButton(), Qt::LeftButton);
+            QCOMPARE(groupCombo(dialog)->count(), 1);
+            groupCombo(dialog)->setFocus();
+            QTest::keyClick(groupCombo(dialog), Qt::Key_Down); // choose it as a user does
+            click(dialog, u"saveButton"_s);
         }));
         QCOMPARE(committed(u"select m.adi_unvani, g.muvekkli_grup from muvekkil m join muvekkil_grup g on "
                            u"g.id = m.muvekkil_grup"_s),

@@ -1,17 +1,12 @@
-// The clients tab of the main window, signed in on a real data folder: queries, balances,
-// the buttons' rules, the balance detail and the export of the filtered grid.
-#include "AnaForm.h"
-#include "AppPaths.h"
-#include "CapsLock.h"
-#include "ClientsPage.h"
-#include "Giris.h"
+// The clients tab on a real data folder, with the signed-in administrator's registry row:
+// queries, balances, the buttons' rules, the balance detail and the export of the filtered grid.
+#include "clients/ClientsPage.h"
 #include "Modal.h"
-#include "TempDataFolder.h"
-#include "Toplam.h"
+#include "OpenFirm.h"
 
-#include "DataModule.h"
-#include "FilesPage.h"
-#include "DataModuleFirma.h"
+#include "data/FirmDatabase.h"
+#include "data/RegistryDatabase.h"
+#include "kit/TotalsDialog.h"
 #include "excel/XlsReader.h"
 #include "fb/Statement.h"
 #include "grid/DataGrid.h"
@@ -21,45 +16,56 @@
 #include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
-#include <QTabWidget>
-#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using widgets::MessageBox;
 
-namespace {
-
-class NoCapsLock : public app::CapsLock
-{
-public:
-    std::optional<bool> isOn() override { return true; }
-    void toggle() override {}
-};
-
-} // namespace
-
 class TestClientsTab : public QObject
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<testsupport::TempDataFolder> folder_;
-    NoCapsLock caps_;
-    app::TFRMANAFORM* main_ = nullptr;
-    clients::ClientsPage* page_ = nullptr;
+    std::unique_ptr<testsupport::OpenFirm> firm_;
+    std::unique_ptr<data::RegistryDatabase> registry_;
+    std::unique_ptr<fb::Dataset> filterRecord_;
+    std::unique_ptr<clients::ClientsPage> page_;
 
-    fb::Dataset* list() const { return data::Frm_DataModule->Tbl_Muvekkil_Liste; }
+    data::FirmDatabase& db() const { return *firm_->db; }
+    fb::Dataset* list() const { return db().clients.list; }
+
+    template <typename T>
+    T* part(const QString& name) const
+    {
+        T* widget = page_->findChild<T*>(name);
+        if (!widget)
+            qFatal("no %s on the clients tab", qPrintable(name));
+        return widget;
+    }
+    QPushButton* button(const QString& name) const { return part<QPushButton>(name); }
+    void click(const QString& buttonName) const { QTest::mouseClick(button(buttonName), Qt::LeftButton); }
+    widgets::DBTextEdit* nameFilter() const { return part<widgets::DBTextEdit>(u"nameFilterEdit"_s); }
+    widgets::DBLookupCombo* groupFilter() const { return part<widgets::DBLookupCombo>(u"groupFilterCombo"_s); }
+    grid::DataGrid* grid() const { return part<grid::DataGrid>(u"clientsGrid"_s); }
+
+    // The grid column of the client's name, found by its field: the id only keys the saved layout.
+    QString nameColumn() const
+    {
+        for (int c = 0; c < grid()->columnCount(); ++c)
+            if (grid()->column(c).field == u"ADI_UNVANI"_s)
+                return grid()->column(c).id;
+        return {};
+    }
 
     void sql(const QString& text)
     {
-        fb::Transaction tr(data::Frm_DataModule->IBDatabase);
-        fb::Statement s(data::Frm_DataModule->IBDatabase, &tr);
+        fb::Transaction tr(db().database);
+        fb::Statement s(db().database, &tr);
         s.setSql(text);
         s.execute();
         tr.commit();
@@ -76,14 +82,13 @@ private:
 
     void setAdministrator(const QString& flag)
     {
-        fb::Dataset* users = data::Frm_DataModule_Firma->Tbl_Kullanicilar;
-        fb::Transaction tr(data::Frm_DataModule_Firma->IBDatabase);
-        fb::Statement s(data::Frm_DataModule_Firma->IBDatabase, &tr);
+        fb::Transaction tr(registry_->database);
+        fb::Statement s(registry_->database, &tr);
         s.setSql(u"update kullanici set yonetici = ?"_s);
         s.setParam(0, flag);
         s.execute();
         tr.commit();
-        users->refresh();
+        registry_->signInUsers->refresh();
     }
 
 private slots:
@@ -91,21 +96,18 @@ private slots:
     {
         MessageBox::setTestMode(true);
         widgets::FileDialog::setTestMode(true);
-        app::CapsLock::setCurrent(&caps_);
-        app::TFRMANAFORM::shiftHeld = [] { return false; };
-        folder_ = std::make_unique<testsupport::TempDataFolder>();
-        app::setProgramFolder(folder_->root());
-        app::TFrm_Giris login;
-        login.show();
-        login.cxComboBox1->setEditText(u"01"_s);
-        login.cxTextEdit1->setText(u"admin"_s);
-        login.cxTextEdit2->setText(u"1234"_s);
-        login.cxButton1Click();
-        main_ = app::FRMANAFORM;
-        QVERIFY(main_);
-        main_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(main_));
-        page_ = main_->tb_muvekkil;
+        firm_ = std::make_unique<testsupport::OpenFirm>();
+
+        // Signed in as the folder's administrator: the registry's user list stands on its row.
+        registry_ = std::make_unique<data::RegistryDatabase>();
+        registry_->open(firm_->folder.folder());
+        registry_->signInUsers->open();
+        QVERIFY(registry_->signInUsers->locate(u"KULLANICI_ADI"_s, firm_->folder.request().userName));
+
+        // The fields of the main window's filter record that the clients tab uses.
+        filterRecord_ = std::make_unique<fb::Dataset>(u"Sorgu"_s);
+        filterRecord_->declareField(u"UNVANI"_s, fb::FieldType::Text);
+        filterRecord_->declareField(u"GRUP_ID"_s, fb::FieldType::Text);
 
         sql(u"insert into muvekkil_grup values (1, 'Kurumsal')"_s);
         sql(u"insert into islem_turu values (1, 'Vekalet', 1)"_s);
@@ -119,25 +121,31 @@ private slots:
         sql(u"insert into dosya_hareket (id, muvekkil_id, islem_turu, tutar) values (1, 2, 1, 1500.50)"_s);
         sql(u"insert into dosya_hareket (id, muvekkil_id, islem_turu, tutar) values (2, 2, 2, 400)"_s);
         sql(u"insert into dosya (id, muvekkil_id, dosya_no) values (1, 1, '2024/1')"_s);
-        data::Frm_DataModule->Tbl_Muvekkil_Grup->refresh();
-        main_->dxBarLargeButton1Click();
+
+        // As the main window does: the group look-up open, the page shown, then entered.
+        db().clients.groups->open();
+        page_ = std::make_unique<clients::ClientsPage>(*registry_, db(), *filterRecord_);
+        page_->resize(1000, 600);
+        page_->show();
+        page_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page_.get()));
+        page_->enterTab();
     }
 
     void cleanup()
     {
-        delete app::FRMANAFORM;
-        data::Frm_DataModule->closeFirm();
-        data::Frm_DataModule_Firma->IBDatabase->close();
-        folder_.reset();
+        page_.reset();
+        filterRecord_.reset();
+        registry_.reset();
+        firm_.reset();
     }
 
     void enteringListsEveryClientInTurkishOrder()
     {
-        QCOMPARE(main_->cxPageControl1->currentWidget(), page_);
-        QVERIFY(page_->cxButton7->hasFocus());
+        QVERIFY(button(u"newButton"_s)->hasFocus());
         QCOMPARE(listedNames(), (QStringList{u"ALİ KAYA"_s, u"Ali Veli"_s, u"Cem Ak"_s, u"Çelik İnşaat"_s,
                                              u"O'Brien Ltd"_s, u"Ümit Kaya"_s, u"Zeynep Şahin"_s}));
-        QCOMPARE(page_->cxGrid1->visibleRowCount(), 7);
+        QCOMPARE(grid()->visibleRowCount(), 7);
     }
 
     void balancesAreSummedAndZeroWithoutMovements()
@@ -156,7 +164,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("group");
         QTest::addColumn<QStringList>("listed");
-        QTest::newRow("ali") << u"ali"_s << false << QStringList{u"Ali Veli"_s};
+        QTest::newRow("ali, any İ or I") << u"ali"_s << false << QStringList{u"ALİ KAYA"_s, u"Ali Veli"_s};
         QTest::newRow("quote") << u"o'b"_s << false << QStringList{u"O'Brien Ltd"_s};
         QTest::newRow("kaya") << u"kaya"_s << false << QStringList{u"ALİ KAYA"_s, u"Ümit Kaya"_s};
         QTest::newRow("nothing") << QString() << false
@@ -164,7 +172,8 @@ private slots:
                                                 u"O'Brien Ltd"_s, u"Ümit Kaya"_s, u"Zeynep Şahin"_s};
         QTest::newRow("group") << QString() << true
                                << QStringList{u"Cem Ak"_s, u"Çelik İnşaat"_s, u"Ümit Kaya"_s, u"Zeynep Şahin"_s};
-        QTest::newRow("lower-case Turkish letter stays lower") << u"ş"_s << false << QStringList{};
+        QTest::newRow("lower-case Turkish letter matches either case")
+            << u"ş"_s << false << QStringList{u"Çelik İnşaat"_s, u"Zeynep Şahin"_s};
         QTest::newRow("both") << u"Ş"_s << true << QStringList{u"Çelik İnşaat"_s, u"Zeynep Şahin"_s};
     }
 
@@ -173,74 +182,74 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, group);
         QFETCH(QStringList, listed);
-        page_->ed2->setFocus();
-        testsupport::typeText(page_->ed2, name);
+        nameFilter()->setFocus();
+        testsupport::typeText(nameFilter(), name);
         if (group) {
-            page_->ed3->setFocus();
-            QTest::keyClick(page_->ed3, Qt::Key_Down);
+            groupFilter()->setFocus();
+            QTest::keyClick(groupFilter(), Qt::Key_Down);
         }
-        QTest::mouseClick(page_->cxButton1, Qt::LeftButton);
+        click(u"queryButton"_s);
         QCOMPARE(listedNames(), listed);
         if (group) { // Delete clears the group and the next query drops its condition
-            page_->ed3->setFocus();
-            QTest::keyClick(page_->ed3, Qt::Key_Delete);
-            page_->ed2->clear();
-            page_->ed2->setFocus();
-            testsupport::typeText(page_->ed2, u"x"_s);
-            QTest::keyClick(page_->ed2, Qt::Key_Backspace);
-            QTest::mouseClick(page_->cxButton1, Qt::LeftButton);
+            groupFilter()->setFocus();
+            QTest::keyClick(groupFilter(), Qt::Key_Delete);
+            nameFilter()->clear();
+            nameFilter()->setFocus();
+            testsupport::typeText(nameFilter(), u"x"_s);
+            QTest::keyClick(nameFilter(), Qt::Key_Backspace);
+            click(u"queryButton"_s);
             QCOMPARE(list()->rowCount(), 7);
         }
     }
 
     void leavingAndComingBackClearsTheQuery()
     {
-        testsupport::typeText(page_->ed2, u"ali"_s);
-        QTest::mouseClick(page_->cxButton1, Qt::LeftButton);
+        testsupport::typeText(nameFilter(), u"veli"_s);
+        click(u"queryButton"_s);
         QCOMPARE(list()->rowCount(), 1);
-        main_->Tree1->setFocus();
+        page_->leaveTab(); // as the main window does when the focus leaves the tab
         QVERIFY(!list()->isOpen());
-        main_->dxBarLargeButton1Click();
-        QVERIFY(page_->ed2->text().isEmpty());
+        page_->enterTab();
+        QVERIFY(nameFilter()->text().isEmpty());
         QCOMPARE(list()->rowCount(), 7);
     }
 
     void deleteRulesInTheirOrder()
     {
         setAdministrator(u"true"_s);
-        QTest::mouseClick(page_->cxButton4, Qt::LeftButton);
+        click(u"deleteButton"_s);
         QCOMPARE(MessageBox::shown().last().text, u"Giriş Yetkiniz Yok !"_s);
         setAdministrator(u"True"_s);
 
         QVERIFY(list()->locateKey(1)); // has a case file
-        QTest::mouseClick(page_->cxButton4, Qt::LeftButton);
+        click(u"deleteButton"_s);
         QCOMPARE(MessageBox::shown().last().text, u"İşlem gören kayıt silinemez !\r\nÖncelikle işlemleri siliniz."_s);
         QCOMPARE(MessageBox::shown().last().caption, u"Bilgi"_s);
 
         QVERIFY(list()->locateKey(2)); // movements only: may go
         MessageBox::queueAnswer(MessageBox::No);
-        QTest::mouseClick(page_->cxButton4, Qt::LeftButton);
+        click(u"deleteButton"_s);
         QCOMPARE(MessageBox::shown().last().text, u"Seçili kaydı silmek istiyor musunuz ?"_s);
         QCOMPARE(list()->rowCount(), 7);
         MessageBox::queueAnswer(MessageBox::Yes);
-        QTest::mouseClick(page_->cxButton4, Qt::LeftButton);
+        click(u"deleteButton"_s);
         QCOMPARE(list()->rowCount(), 6);
         QVERIFY(!list()->locateKey(2));
 
         // An empty list: the message of each button.
-        testsupport::typeText(page_->ed2, u"yok böyle biri"_s);
-        QTest::mouseClick(page_->cxButton1, Qt::LeftButton);
+        testsupport::typeText(nameFilter(), u"yok böyle biri"_s);
+        click(u"queryButton"_s);
         QVERIFY(list()->isEmpty());
-        const QList<QPair<QPushButton*, QString>> buttons{{page_->cxButton36, u"Kayıt bulunamadı !"_s},
-                                                          {page_->cxButton2, u"Kayıt bulunumadı !"_s},
-                                                          {page_->cxButton3, u"Kayıt bulunumadı !"_s},
-                                                          {page_->cxButton4, u"Kayıt bulunumadı !"_s}};
-        for (const auto& [button, text] : buttons) {
-            QTest::mouseClick(button, Qt::LeftButton);
+        const QList<QPair<QString, QString>> buttons{{u"copyButton"_s, u"Kayıt bulunamadı !"_s},
+                                                     {u"editButton"_s, u"Kayıt bulunumadı !"_s},
+                                                     {u"viewButton"_s, u"Kayıt bulunumadı !"_s},
+                                                     {u"deleteButton"_s, u"Kayıt bulunumadı !"_s}};
+        for (const auto& [name, text] : buttons) {
+            click(name);
             QCOMPARE(MessageBox::shown().last().text, text);
         }
         MessageBox::clearShown();
-        QTest::mouseClick(page_->cxButton20, Qt::LeftButton); // "Bakiye Detay": nothing
+        click(u"balanceDetailButton"_s); // "Bakiye Detay": nothing
         QVERIFY(MessageBox::shown().isEmpty());
     }
 
@@ -248,11 +257,13 @@ private slots:
     {
         QVERIFY(list()->locateKey(2));
         QStringList rows;
-        const bool ran = testsupport::whileModal<movements::TFrm_Toplam>(
-            [this] { QTest::mouseClick(page_->cxButton20, Qt::LeftButton); },
-            [&rows](movements::TFrm_Toplam* window) {
+        const bool ran = testsupport::whileModal<kit::TotalsDialog>(
+            [this] { click(u"balanceDetailButton"_s); },
+            [&rows](kit::TotalsDialog* window) {
                 QCOMPARE(window->windowTitle(), u"Toplamlar"_s);
-                auto* model = window->cxGrid1->model();
+                auto* table = window->findChild<QTableView*>(u"totalsTable"_s);
+                QVERIFY(table);
+                auto* model = table->model();
                 for (int r = 0; r < model->rowCount(); ++r)
                     rows << model->index(r, 1).data().toString() + u'|' + model->index(r, 2).data().toString()
                                 + u'|' + model->index(r, 3).data().toString();
@@ -266,12 +277,14 @@ private slots:
 
     void exportHoldsOnlyTheFilteredRows()
     {
-        page_->cxGrid1->setFilterText(u"G1Unvani"_s, u"kaya"_s);
-        QCOMPARE(page_->cxGrid1->visibleRowCount(), 2);
+        const QString name = nameColumn();
+        QVERIFY(!name.isEmpty());
+        grid()->setFilterText(name, u"kaya"_s);
+        QCOMPARE(grid()->visibleRowCount(), 2);
         QTemporaryDir dir;
         const QString file = dir.filePath(u"müvekkiller.xls"_s);
         widgets::FileDialog::queueChoice(file);
-        QTest::mouseClick(page_->cxButton26, Qt::LeftButton);
+        click(u"exportButton"_s);
         QCOMPARE(widgets::FileDialog::shown().last().filter.section(u'|', 0, 0),
                  u"Microsoft Excel Belgesi (*.xls)"_s);
         excel::XlsReader reader;
@@ -282,17 +295,18 @@ private slots:
         QCOMPARE(reader.cellText(3, 1), u"Ümit Kaya"_s);
 
         // "Kayıt Ara" clears the filter and opens the name's filter cell.
-        QTest::mouseClick(page_->cxButton22, Qt::LeftButton);
-        QVERIFY(!page_->cxGrid1->hasFilter());
-        QVERIFY(page_->cxGrid1->filterEditor(u"G1Unvani"_s)->hasFocus());
+        click(u"searchButton"_s);
+        QVERIFY(!grid()->hasFilter());
+        QVERIFY(grid()->filterEditor(name)->hasFocus());
     }
 
-    void doubleClickOnANamedClientOpensItsCaseFiles()
+    void doubleClickOnANamedClientAsksForItsCaseFiles()
     {
+        QSignalSpy asked(page_.get(), &clients::ClientsPage::caseFilesRequested);
         QVERIFY(list()->locateKey(2));
-        emit page_->cxGrid1->rowDoubleClicked(list()->currentRow());
-        QCOMPARE(main_->cxPageControl1->currentWidget(), main_->tb_dosya);
-        QCOMPARE(main_->Tbl_Sorgu->field(u"UNVANI"_s).asString(), u"Ali Veli"_s);
+        emit grid()->rowDoubleClicked(list()->currentRow());
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().first().toString(), u"Ali Veli"_s);
     }
 };
 
