@@ -1,38 +1,37 @@
 // The login, the main window, the administrator check and the about window, driven as a
 // user would, on a real data folder made for each test.
-#include "AnaForm.h"
-#include "AppPaths.h"
-#include "CapsLock.h"
-#include "Desktop.h"
-#include "Giris.h"
-#include "Hakkinda.h"
-#include "Yetki.h"
-#include "ClientsPage.h"
-#include "grid/DataGrid.h"
-#include "FilesPage.h"
-#include "MovementsPage.h"
+#include "shell/LoginDialog.h"
+#include "shell/MainWindow.h"
+
+#include "data/FirmDatabase.h"
+#include "data/RegistryDatabase.h"
+#include "kit/AdministratorCheck.h"
+#include "kit/CapsLock.h"
+#include "kit/Desktop.h"
+#include "kit/ProgramPaths.h"
 #include "TempDataFolder.h"
 
-#include "DataModule.h"
-#include "DataModuleFirma.h"
+#include "fb/Dataset.h"
+#include "grid/DataGrid.h"
 #include "settings/IniFile.h"
 #include "settings/PasswordCodec.h"
 #include "widgets/MessageBox.h"
 
 #include <QApplication>
-#include <QProcess>
-#include <QScreen>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QToolButton>
+#include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
@@ -40,7 +39,7 @@ using widgets::MessageBox;
 
 namespace {
 
-class FakeCapsLock : public app::CapsLock
+class FakeCapsLock : public kit::CapsLock
 {
 public:
     std::optional<bool> on;
@@ -58,83 +57,138 @@ void onNextModal(std::function<void(QWidget*)> action)
     });
 }
 
+// The named child; a missing one stops the run with its name rather than a bare crash.
+template <typename T = QWidget>
+T* childNamed(const QObject* parent, const QString& name)
+{
+    T* child = parent->findChild<T*>(name);
+    if (!child)
+        qFatal("%s has no %s named %s", qPrintable(parent->objectName()), T::staticMetaObject.className(),
+               qPrintable(name));
+    return child;
+}
+
+QTreeWidget* navigationTree(shell::MainWindow* main) { return childNamed<QTreeWidget>(main, u"navigationTree"_s); }
+QTabWidget* pages(shell::MainWindow* main) { return childNamed<QTabWidget>(main, u"pages"_s); }
+
+// The page button `button` ("backButton" or "forwardButton") of the tab `page`.
+QPushButton* pageButton(shell::MainWindow* main, const QString& page, const QString& button)
+{
+    return childNamed<QPushButton>(childNamed(main, page), button);
+}
+
+// The record the three tabs' filter panels share.
+fb::Dataset* filterRecord(shell::MainWindow* main)
+{
+    return main->findChild<fb::Dataset*>(u"Sorgu"_s, Qt::FindDirectChildrenOnly);
+}
+
+void doubleClickTreeItem(shell::MainWindow* main, const QString& text)
+{
+    QTreeWidget* tree = navigationTree(main);
+    QTreeWidgetItem* item = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive).first();
+    tree->scrollToItem(item);
+    const QPoint at = tree->visualItemRect(item).center();
+    // QTest's double click is the second press alone; the first click comes before it.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+}
+
 } // namespace
 
-class TestApp : public QObject
+class TestShell : public QObject
 {
     Q_OBJECT
 
 private:
     std::unique_ptr<testsupport::TempDataFolder> folder_;
-    std::unique_ptr<app::TFrm_Giris> login_;
+    std::unique_ptr<data::RegistryDatabase> registry_;
+    std::unique_ptr<data::FirmDatabase> db_;
+    std::unique_ptr<shell::LoginDialog> login_;
     FakeCapsLock caps_;
 
-    QString acilisPath() const { return folder_->root() + u"/Ayarlar/Acilis.ini"_s; }
+    QString loginSettingsPath() const { return folder_->root() + u"/Ayarlar/Acilis.ini"_s; }
 
-    void writeAcilis(const QList<QPair<QString, QString>>& keys)
+    void writeLoginSettings(const QList<QPair<QString, QString>>& keys)
     {
-        platform::IniFile ini(acilisPath());
+        platform::IniFile ini(loginSettingsPath());
         for (const auto& [k, v] : keys)
             ini.writeString(u"ACILIS"_s, k, v);
     }
 
-    app::TFrm_Giris* showLogin()
+    shell::LoginDialog* showLogin()
     {
-        login_ = std::make_unique<app::TFrm_Giris>();
+        login_ = std::make_unique<shell::LoginDialog>(*registry_, *db_);
         login_->show();
         QCoreApplication::processEvents();
         return login_.get();
     }
 
+    QComboBox* firmCodeCombo() const { return childNamed<QComboBox>(login_.get(), u"firmCodeCombo"_s); }
+    QLineEdit* userNameEdit() const { return childNamed<QLineEdit>(login_.get(), u"userNameEdit"_s); }
+    QLineEdit* passwordEdit() const { return childNamed<QLineEdit>(login_.get(), u"passwordEdit"_s); }
+    QCheckBox* rememberCheck() const { return childNamed<QCheckBox>(login_.get(), u"rememberCheck"_s); }
+    QPushButton* okButton() const { return childNamed<QPushButton>(login_.get(), u"okButton"_s); }
+
     void typeLogin(const QString& firm, const QString& user, const QString& password)
     {
-        login_->cxComboBox1->setEditText(firm);
-        login_->cxTextEdit1->setText(user);
-        login_->cxTextEdit2->setText(password);
+        firmCodeCombo()->setEditText(firm);
+        userNameEdit()->setText(user);
+        passwordEdit()->setText(password);
     }
 
-    app::TFRMANAFORM* signIn()
+    shell::MainWindow* signIn()
     {
         showLogin();
         typeLogin(u"01"_s, u"admin"_s, u"1234"_s);
-        QTest::mouseClick(login_->cxButton1, Qt::LeftButton);
-        return app::FRMANAFORM;
+        QTest::mouseClick(okButton(), Qt::LeftButton);
+        return login_->mainWindow();
     }
 
     void setAdministrator(const QVariant& value)
     {
-        fb::Dataset* users = data::Frm_DataModule_Firma->Tbl_Kullanici;
+        fb::Dataset* users = registry_->users;
         users->open();
         users->locate(u"KULLANICI_ADI"_s, u"admin"_s);
         users->edit();
         users->field(u"YONETICI"_s).setValue(value);
         users->post();
-        data::Frm_DataModule_Firma->IBTransaction->commit();
+        registry_->transaction->commit();
         users->close();
-        data::Frm_DataModule_Firma->Tbl_Kullanicilar->refresh();
+        registry_->signInUsers->refresh();
     }
 
 private slots:
     void init()
     {
         MessageBox::setTestMode(true);
-        app::Desktop::setTestMode(true);
+        kit::Desktop::setTestMode(true);
         caps_.on.reset();
         caps_.toggles = 0;
-        app::CapsLock::setCurrent(&caps_);
-        app::TFRMANAFORM::shiftHeld = [] { return false; };
+        kit::CapsLock::setCurrent(&caps_);
+        shell::MainWindow::shiftHeld = [] { return false; };
         folder_ = std::make_unique<testsupport::TempDataFolder>();
-        app::setProgramFolder(folder_->root());
+        kit::setProgramFolder(folder_->root());
+        registry_ = std::make_unique<data::RegistryDatabase>();
+        db_ = std::make_unique<data::FirmDatabase>();
     }
 
     void cleanup()
     {
-        delete app::FRMANAFORM;
+        // Main windows, shown or closed and awaiting deletion, go before the databases they use.
+        // Deleting one frees its own windows (menus) too, so they are watched, not listed bare.
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == u"mainWindow"_s)
+                windows << w;
+        for (const QPointer<QWidget>& w : windows)
+            delete w.data();
         login_.reset();
-        if (data::Frm_DataModule)
-            data::Frm_DataModule->closeFirm();
-        if (data::Frm_DataModule_Firma)
-            data::Frm_DataModule_Firma->IBDatabase->close();
+        db_->close();
+        registry_->database->close();
+        db_.reset();
+        registry_.reset();
         folder_.reset();
     }
 
@@ -145,8 +199,8 @@ private slots:
         QTest::addColumn<QString>("remember");
         QTest::addColumn<bool>("ticked");
         QTest::addColumn<QString>("focused");
-        QTest::newRow("remembered") << u"True"_s << true << u"cxButton1"_s;
-        QTest::newRow("ANIMSA missing") << QString() << false << u"cxComboBox1"_s;
+        QTest::newRow("remembered") << u"True"_s << true << u"okButton"_s;
+        QTest::newRow("ANIMSA missing") << QString() << false << u"firmCodeCombo"_s;
     }
 
     void rememberedLoginFillsTheWindow()
@@ -159,47 +213,47 @@ private slots:
                                             {u"SIFRE"_s, platform::encodePassword(u"1234"_s)}};
         if (!remember.isNull())
             keys.prepend({u"ANIMSA"_s, remember});
-        writeAcilis(keys);
+        writeLoginSettings(keys);
         auto* login = showLogin();
-        QCOMPARE(login->cxComboBox1->findText(u"01"_s), 0); // the firm list from the registry
-        QCOMPARE(login->cxComboBox1->currentText(), u"01"_s);
-        QCOMPARE(login->cxTextEdit1->text(), u"admin"_s);
-        QCOMPARE(login->cxTextEdit2->text(), u"1234"_s);
-        QCOMPARE(login->cb1->isChecked(), ticked);
+        QCOMPARE(firmCodeCombo()->findText(u"01"_s), 0); // the firm list from the registry
+        QCOMPARE(firmCodeCombo()->currentText(), u"01"_s);
+        QCOMPARE(userNameEdit()->text(), u"admin"_s);
+        QCOMPARE(passwordEdit()->text(), u"1234"_s);
+        QCOMPARE(rememberCheck()->isChecked(), ticked);
         login->activateWindow();
         QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
-                 focused == u"cxComboBox1"_s ? login->cxComboBox1->focusWidget()->objectName() : focused);
+                 focused == u"firmCodeCombo"_s ? firmCodeCombo()->focusWidget()->objectName() : focused);
         if (ticked) { // Enter on "Tamam" signs in at once
-            QTest::keyClick(login->cxButton1, Qt::Key_Return);
-            QVERIFY(app::FRMANAFORM);
+            QTest::keyClick(okButton(), Qt::Key_Return);
+            QVERIFY(login->mainWindow());
         }
     }
 
-    void successfulLoginWritesAcilis_data()
+    void successfulLoginRemembersTheLoginOnRequest_data()
     {
         QTest::addColumn<bool>("ticked");
         QTest::newRow("remember") << true;
         QTest::newRow("do not remember") << false;
     }
 
-    void successfulLoginWritesAcilis()
+    void successfulLoginRemembersTheLoginOnRequest()
     {
         QFETCH(bool, ticked);
         showLogin();
         typeLogin(u"01"_s, u"admin"_s, u"1234"_s);
-        login_->cb1->setChecked(ticked);
-        QTest::mouseClick(login_->cxButton1, Qt::LeftButton);
-        QVERIFY(app::FRMANAFORM);
+        rememberCheck()->setChecked(ticked);
+        QTest::mouseClick(okButton(), Qt::LeftButton);
+        QVERIFY(login_->mainWindow());
         QCOMPARE(login_->result(), int(QDialog::Accepted));
-        platform::IniFile ini(acilisPath());
+        platform::IniFile ini(loginSettingsPath());
         QCOMPARE(ini.keys(u"ACILIS"_s), (QStringList{u"ANIMSA"_s, u"FIRMA"_s, u"KULLANICI"_s, u"SIFRE"_s}));
         QCOMPARE(ini.readString(u"ACILIS"_s, u"ANIMSA"_s), ticked ? u"True"_s : u"False"_s);
         QCOMPARE(ini.readString(u"ACILIS"_s, u"FIRMA"_s, u"?"_s), ticked ? u"01"_s : QString());
         QCOMPARE(ini.readString(u"ACILIS"_s, u"KULLANICI"_s, u"?"_s), ticked ? u"admin"_s : QString());
         QCOMPARE(ini.readString(u"ACILIS"_s, u"SIFRE"_s, u"?"_s),
                  ticked ? platform::encodePassword(u"1234"_s) : QString());
-        QVERIFY(data::Frm_DataModule->IBDatabase->isOpen());
-        QCOMPARE(data::Frm_DataModule_Firma->Tbl_Kullanicilar->field(u"KULLANICI_ADI"_s).asString(), u"admin"_s);
+        QVERIFY(db_->isOpen());
+        QCOMPARE(registry_->signInUsers->field(u"KULLANICI_ADI"_s).asString(), u"admin"_s);
     }
 
     void refusedLogins_data()
@@ -211,15 +265,15 @@ private slots:
         QTest::addColumn<bool>("errorIcon");
         QTest::addColumn<QString>("focus");
         QTest::newRow("firm code") << u"1"_s << u"admin"_s << u"1234"_s << u"Firma kodu bulunamadı !"_s << false
-                                   << u"cxComboBox1"_s;
+                                   << u"firmCodeCombo"_s;
         QTest::newRow("empty user") << u"01"_s << QString() << u"1234"_s << u"Kullanıcı adını yazınız !"_s << false
-                                    << u"cxTextEdit1"_s;
+                                    << u"userNameEdit"_s;
         QTest::newRow("empty password") << u"01"_s << u"admin"_s << QString() << u"Şifreyi yazınız !"_s << false
-                                        << u"cxTextEdit2"_s;
+                                        << u"passwordEdit"_s;
         QTest::newRow("user case") << u"01"_s << u"Admin"_s << u"1234"_s << u"Yanlış Kullanıcı Adı"_s << true
-                                   << u"cxTextEdit1"_s;
+                                   << u"userNameEdit"_s;
         QTest::newRow("password") << u"01"_s << u"admin"_s << u"12345"_s << u"Yanlış Şifre"_s << true
-                                  << u"cxTextEdit2"_s;
+                                  << u"passwordEdit"_s;
     }
 
     void refusedLogins()
@@ -233,32 +287,31 @@ private slots:
         showLogin();
         login_->activateWindow();
         typeLogin(firm, user, password);
-        QTest::mouseClick(login_->cxButton1, Qt::LeftButton);
-        QVERIFY(!app::FRMANAFORM);
+        QTest::mouseClick(okButton(), Qt::LeftButton);
+        QVERIFY(!login_->mainWindow());
         QCOMPARE(MessageBox::shown().size(), 1);
         QCOMPARE(MessageBox::shown().last().text, message);
         QCOMPARE(MessageBox::shown().last().caption, u"Uyarı"_s);
         QCOMPARE(MessageBox::shown().last().icon, errorIcon ? MessageBox::Icon::Error : MessageBox::Icon::Warning);
-        QWidget* expected = login_->findChild<QWidget*>(focus);
+        QWidget* expected = childNamed(login_.get(), focus);
         QVERIFY(expected->hasFocus() || expected->isAncestorOf(QApplication::focusWidget()));
-        QVERIFY(!QFile::exists(acilisPath()));
+        QVERIFY(!QFile::exists(loginSettingsPath()));
     }
 
     void firstOfTwoSameNamedUsersIsCompared()
     {
-        fb::Dataset* users = nullptr;
         showLogin();
-        users = data::Frm_DataModule_Firma->Tbl_Kullanici;
+        fb::Dataset* users = registry_->users;
         users->open();
         users->append();
         users->field(u"KULLANICI_ADI"_s).setString(u"admin"_s);
         users->field(u"SIFRE"_s).setString(u"ikinci"_s);
         users->post();
-        data::Frm_DataModule_Firma->IBTransaction->commit();
+        registry_->transaction->commit();
         users->close();
         typeLogin(u"01"_s, u"admin"_s, u"ikinci"_s);
-        QTest::mouseClick(login_->cxButton1, Qt::LeftButton);
-        QVERIFY(!app::FRMANAFORM);
+        QTest::mouseClick(okButton(), Qt::LeftButton);
+        QVERIFY(!login_->mainWindow());
         QCOMPARE(MessageBox::shown().last().text, u"Yanlış Şifre"_s);
     }
 
@@ -267,12 +320,12 @@ private slots:
         QVERIFY(QFile::remove(folder_->made().firmFile));
         showLogin();
         typeLogin(u"01"_s, u"admin"_s, u"1234"_s);
-        QTest::mouseClick(login_->cxButton1, Qt::LeftButton);
-        QVERIFY(!app::FRMANAFORM);
+        QTest::mouseClick(okButton(), Qt::LeftButton);
+        QVERIFY(!login_->mainWindow());
         QVERIFY(login_->isVisible());
         QCOMPARE(MessageBox::shown().last().caption, u"Hata"_s);
         QVERIFY(MessageBox::shown().last().text.contains(folder_->made().firmDataYol));
-        QVERIFY(!QFile::exists(acilisPath()));
+        QVERIFY(!QFile::exists(loginSettingsPath()));
     }
 
     void wrongDataFolderEndsTheProgram()
@@ -310,31 +363,31 @@ private slots:
         login->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(login));
         auto focused = [] { return QApplication::focusWidget(); };
-        login->cxComboBox1->setFocus();
+        firmCodeCombo()->setFocus();
         QTest::keyClick(focused(), Qt::Key_Return);
-        QCOMPARE(focused(), login->cxTextEdit1);
+        QCOMPARE(focused(), userNameEdit());
         QTest::keyClick(focused(), Qt::Key_Up);
-        QVERIFY(login->cxComboBox1->isAncestorOf(focused()) || focused() == login->cxComboBox1);
-        login->cxTextEdit1->setFocus();
+        QVERIFY(firmCodeCombo()->isAncestorOf(focused()) || focused() == firmCodeCombo());
+        userNameEdit()->setFocus();
         QTest::keyClick(focused(), Qt::Key_Down);
-        QCOMPARE(focused(), login->cxTextEdit2);
+        QCOMPARE(focused(), passwordEdit());
         QTest::keyClick(focused(), Qt::Key_Up);
-        QCOMPARE(focused(), login->cxTextEdit1);
+        QCOMPARE(focused(), userNameEdit());
         QTest::keyClick(focused(), Qt::Key_Return);
-        QCOMPARE(focused(), login->cxTextEdit2);
+        QCOMPARE(focused(), passwordEdit());
         typeLogin(u"01"_s, u"admin"_s, u"1234"_s);
-        QTest::keyClick(login->cxTextEdit2, Qt::Key_Return); // Enter in the password signs in
-        QVERIFY(app::FRMANAFORM);
+        QTest::keyClick(passwordEdit(), Qt::Key_Return); // Enter in the password signs in
+        QVERIFY(login->mainWindow());
     }
 
     void makerLinksOpenTheDesktopsPrograms()
     {
         auto* login = showLogin();
-        QTest::mouseClick(login->Label23, Qt::LeftButton);
-        QTest::mouseClick(login->Label25, Qt::LeftButton);
-        QCOMPARE(app::Desktop::opened().size(), 2);
-        QCOMPARE(app::Desktop::opened()[1].scheme(), u"mailto"_s);
-        QVERIFY(app::Desktop::opened()[1].query(QUrl::FullyDecoded).contains(u"Sürüm 1.0.3"_s));
+        QTest::mouseClick(childNamed<QLabel>(login, u"webLink"_s), Qt::LeftButton);
+        QTest::mouseClick(childNamed<QLabel>(login, u"mailLink"_s), Qt::LeftButton);
+        QCOMPARE(kit::Desktop::opened().size(), 2);
+        QCOMPARE(kit::Desktop::opened()[1].scheme(), u"mailto"_s);
+        QVERIFY(kit::Desktop::opened()[1].query(QUrl::FullyDecoded).contains(u"Sürüm 1.0.3"_s));
     }
 
     // --- main window
@@ -342,24 +395,27 @@ private slots:
     void mainWindowOpensOnTheMovementsTab()
     {
         caps_.on = false;
-        app::TFRMANAFORM* main = signIn();
+        shell::MainWindow* main = signIn();
         QVERIFY(main);
-        QCOMPARE(main->cxPageControl1->currentWidget(), main->tb_islem);
-        QVERIFY(!main->cxPageControl1->tabBar()->isVisible());
-        QCOMPARE(main->Tree1->currentItem()->text(0), u"Müvekkiller"_s);
-        QVERIFY(main->Tbl_Sorgu->isOpen());
-        QCOMPARE(main->Tbl_Sorgu->field(u"KAPANDI"_s).asString(), u"False"_s);
-        QVERIFY(data::Frm_DataModule->Tbl_Personel->isOpen());
-        QVERIFY(data::Frm_DataModule->Tbl_Muvekkil_Grup->isOpen());
+        QCOMPARE(main->objectName(), u"mainWindow"_s);
+        QCOMPARE(pages(main)->currentWidget()->objectName(), u"movementsPage"_s);
+        QVERIFY(!pages(main)->tabBar()->isVisible());
+        QCOMPARE(navigationTree(main)->currentItem()->text(0), u"Müvekkiller"_s);
+        fb::Dataset* filter = filterRecord(main);
+        QVERIFY(filter);
+        QVERIFY(filter->isOpen());
+        QCOMPARE(filter->field(u"KAPANDI"_s).asString(), u"False"_s);
+        QVERIFY(db_->references.staff->isOpen());
+        QVERIFY(db_->clients.groups->isOpen());
         QCOMPARE(main->windowTitle(), u"Tirvo Yazılım - Müvekkil Hesap Takip 1.0.3"_s);
         QCOMPARE(caps_.toggles, 1);
-        QVERIFY(!main->findChild<QPushButton*>(u"cxButton40"_s)->isEnabled());
-        QVERIFY(!main->findChild<QPushButton*>(u"cxButton34"_s)->isEnabled());
+        QVERIFY(!pageButton(main, u"clientsPage"_s, u"backButton"_s)->isEnabled());
+        QVERIFY(!pageButton(main, u"movementsPage"_s, u"forwardButton"_s)->isEnabled());
     }
 
     void windowFillsTheWorkAreaAndStaysInPlace()
     {
-        app::TFRMANAFORM* main = signIn();
+        shell::MainWindow* main = signIn();
         const QRect area = main->screen()->availableGeometry();
         QCOMPARE(main->size(), area.size());
         QCOMPARE(main->minimumSize(), main->maximumSize()); // not resizable by the user
@@ -382,16 +438,17 @@ private slots:
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("clients") << u"Müvekkiller"_s << u"tb_muvekkil"_s << QString() << QString();
-        QTest::newRow("files") << u"Dosyalar"_s << u"tb_dosya"_s << QString() << QString();
-        QTest::newRow("movements") << u"İşlemler"_s << u"tb_islem"_s << QString() << QString();
-        QTest::newRow("web") << u"Tirvo Yazılım Web Sayfası ..."_s << u"tb_islem"_s << QString() << u"http"_s;
-        QTest::newRow("mail") << u"Tirvo Yazılım'a E-Mail Gönder ..."_s << u"tb_islem"_s << QString() << u"mailto"_s;
-        QTest::newRow("folder") << u"Programın Çalıştığı Klasör"_s << u"tb_islem"_s
+        QTest::newRow("clients") << u"Müvekkiller"_s << u"clientsPage"_s << QString() << QString();
+        QTest::newRow("files") << u"Dosyalar"_s << u"caseFilesPage"_s << QString() << QString();
+        QTest::newRow("movements") << u"İşlemler"_s << u"movementsPage"_s << QString() << QString();
+        QTest::newRow("web") << u"Tirvo Yazılım Web Sayfası ..."_s << u"movementsPage"_s << QString() << u"http"_s;
+        QTest::newRow("mail") << u"Tirvo Yazılım'a E-Mail Gönder ..."_s << u"movementsPage"_s << QString()
+                              << u"mailto"_s;
+        QTest::newRow("folder") << u"Programın Çalıştığı Klasör"_s << u"movementsPage"_s
                                 << u"Programın Çalıştığı Klasör :\r"_s << u"file"_s;
         for (const QString& none : {u"Ayarlar"_s, u"Yardım"_s, u"Programdan Çıkış"_s,
                                     u"Tirvo Müvekkil Hesap Takip 1.0.3"_s})
-            QTest::newRow(qPrintable(none)) << none << u"tb_islem"_s << QString() << QString();
+            QTest::newRow(qPrintable(none)) << none << u"movementsPage"_s << QString() << QString();
     }
 
     void treeActions()
@@ -400,55 +457,61 @@ private slots:
         QFETCH(QString, page);
         QFETCH(QString, message);
         QFETCH(QString, opened);
-        app::TFRMANAFORM* main = signIn();
-        const auto items = main->Tree1->findItems(item, Qt::MatchExactly | Qt::MatchRecursive);
+        shell::MainWindow* main = signIn();
+        QTreeWidget* tree = navigationTree(main);
+        const auto items = tree->findItems(item, Qt::MatchExactly | Qt::MatchRecursive);
         QCOMPARE(items.size(), 1);
-        main->Tree1->setCurrentItem(items.first());
-        QTest::keyClick(main->Tree1, Qt::Key_Return);
-        QCOMPARE(main->cxPageControl1->currentWidget()->objectName(), page);
+        tree->setCurrentItem(items.first());
+        QTest::keyClick(tree, Qt::Key_Return);
+        QCOMPARE(pages(main)->currentWidget()->objectName(), page);
         QCOMPARE(MessageBox::shown().isEmpty(), message.isEmpty());
         if (!message.isEmpty()) {
             QCOMPARE(MessageBox::shown().last().text, message + folder_->root() + u'/');
             QCOMPARE(MessageBox::shown().last().caption, u"Bilgi"_s);
         }
-        QCOMPARE(app::Desktop::opened().isEmpty(), opened.isEmpty());
+        QCOMPARE(kit::Desktop::opened().isEmpty(), opened.isEmpty());
         if (!opened.isEmpty())
-            QVERIFY(app::Desktop::opened().last().scheme().startsWith(opened));
+            QVERIFY(kit::Desktop::opened().last().scheme().startsWith(opened));
     }
 
     void aboutWindowFromTheTreeAndTheBar()
     {
-        app::TFRMANAFORM* main = signIn();
+        shell::MainWindow* main = signIn();
         bool seen = false;
         onNextModal([&](QWidget* w) {
-            seen = w->windowTitle() == u"Hakkında"_s && w->findChild<QPushButton*>(u"cxButton1"_s);
-            QTest::mouseClick(w->findChild<QPushButton*>(u"cxButton1"_s), Qt::LeftButton);
+            auto* close = w->findChild<QPushButton*>(u"closeButton"_s);
+            seen = w->objectName() == u"aboutDialog"_s && w->windowTitle() == u"Hakkında"_s && close;
+            QTest::mouseClick(close, Qt::LeftButton);
         });
-        QTest::mouseClick(main->dxBarLargeButton6, Qt::LeftButton);
+        QTest::mouseClick(childNamed<QToolButton>(main, u"aboutButton"_s), Qt::LeftButton);
         QVERIFY(seen);
-        QTRY_VERIFY(!app::FRMHAKKINDA); // freed on close
-        onNextModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
-        main->Tree1->setCurrentItem(main->Tree1->findItems(u"Hakkında"_s, Qt::MatchRecursive).first());
-        main->Tree1DblClick();
-        QTRY_VERIFY(!app::FRMHAKKINDA);
+        QTRY_VERIFY(!main->findChild<QDialog*>(u"aboutDialog"_s)); // freed on close
+        seen = false;
+        onNextModal([&](QWidget* w) {
+            seen = w->objectName() == u"aboutDialog"_s;
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        doubleClickTreeItem(main, u"Hakkında"_s);
+        QVERIFY(seen);
+        QTRY_VERIFY(!main->findChild<QDialog*>(u"aboutDialog"_s));
     }
 
     void exitAsksFirst()
     {
-        app::TFRMANAFORM* main = signIn();
+        QPointer<shell::MainWindow> main = signIn();
         MessageBox::queueAnswer(MessageBox::No);
-        main->dxBarLargeButton4Click();
+        QTest::mouseClick(childNamed<QToolButton>(main, u"exitButton"_s), Qt::LeftButton);
         QCOMPARE(MessageBox::shown().last().text, u"Programdan çıkmak istiyor musunuz ?"_s);
         QCOMPARE(MessageBox::shown().last().icon, MessageBox::Icon::Information);
         QVERIFY(main->isVisible());
-        QVERIFY(data::Frm_DataModule->IBDatabase->isOpen());
+        QVERIFY(db_->isOpen());
 
         MessageBox::queueAnswer(MessageBox::Yes);
         main->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(main));
-        QTest::keyClick(main->Tree1, Qt::Key_Escape); // Esc anywhere in the window
-        QTRY_VERIFY(!app::FRMANAFORM);
-        QVERIFY(!data::Frm_DataModule->IBDatabase->isOpen());
+        QTest::keyClick(navigationTree(main), Qt::Key_Escape); // Esc anywhere in the window
+        QTRY_VERIFY(!main);
+        QVERIFY(!db_->isOpen());
     }
 
     void administratorCheckReadsTheFlagAfresh_data()
@@ -466,10 +529,10 @@ private slots:
     {
         QFETCH(QVariant, flag);
         QFETCH(bool, allowed);
-        app::TFRMANAFORM* main = signIn();
-        QVERIFY(app::CheckAdministrator(main));
+        shell::MainWindow* main = signIn();
+        QVERIFY(kit::checkAdministrator(main, *registry_));
         setAdministrator(flag);
-        QCOMPARE(app::CheckAdministrator(main), allowed);
+        QCOMPARE(kit::checkAdministrator(main, *registry_), allowed);
         if (!allowed) {
             QCOMPARE(MessageBox::shown().last().text, u"Giriş Yetkiniz Yok !"_s);
             QCOMPARE(MessageBox::shown().last().caption, u"Uyarı"_s);
@@ -477,58 +540,62 @@ private slots:
         }
         // The tree's administrator-only items ask first.
         MessageBox::clearShown();
-        main->Tree1->setCurrentItem(main->Tree1->findItems(u"Kullanıcılar"_s, Qt::MatchRecursive).first());
-        main->Tree1DblClick();
+        doubleClickTreeItem(main, u"Kullanıcılar"_s);
         QCOMPARE(MessageBox::shown().size(), allowed ? 0 : 1);
     }
 
     void gridLayoutsAreKeptUnlessShiftIsHeld()
     {
         const QString file = folder_->root() + u"/Ayarlar/GrdMuvekkil"_s;
-        app::TFRMANAFORM* main = signIn();
-        main->tb_muvekkil->cxGrid1->setColumnVisible(u"TEL"_s, false);
+        auto clientsGrid = [](shell::MainWindow* main) {
+            return childNamed<grid::DataGrid>(childNamed(main, u"clientsPage"_s), u"clientsGrid"_s);
+        };
+        shell::MainWindow* main = signIn();
+        clientsGrid(main)->setColumnVisible(u"TEL"_s, false);
         main->close();
         QVERIFY(QFile::exists(file));
         const QByteArray saved = [&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }();
 
         // Shift held: the designed layout is shown, and the file is left as it was.
-        app::TFRMANAFORM::shiftHeld = [] { return true; };
+        shell::MainWindow::shiftHeld = [] { return true; };
         main = signIn();
-        QVERIFY(main->tb_muvekkil->cxGrid1->isColumnVisible(u"TEL"_s));
-        main->tb_muvekkil->cxGrid1->setColumnVisible(u"GSM"_s, false);
+        QVERIFY(clientsGrid(main)->isColumnVisible(u"TEL"_s));
+        clientsGrid(main)->setColumnVisible(u"GSM"_s, false);
         main->close();
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), saved);
 
         // Without Shift the saved layout comes back.
-        app::TFRMANAFORM::shiftHeld = [] { return false; };
+        shell::MainWindow::shiftHeld = [] { return false; };
         main = signIn();
-        QVERIFY(!main->tb_muvekkil->cxGrid1->isColumnVisible(u"TEL"_s));
+        QVERIFY(!clientsGrid(main)->isColumnVisible(u"TEL"_s));
     }
 
-    void leavingATabClosesItsListAndTheQueryRecord()
+    void leavingATabClosesItsListAndTheFilterRecord()
     {
-        app::TFRMANAFORM* main = signIn();
+        shell::MainWindow* main = signIn();
         main->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(main));
-        main->dxBarLargeButton1Click();
-        QCOMPARE(main->cxPageControl1->currentWidget(), main->tb_muvekkil);
-        QVERIFY(main->tb_muvekkil->cxButton7->hasFocus());
-        QVERIFY(main->Tbl_Sorgu->isOpen());
-        main->Tree1->setFocus();
-        QVERIFY(!main->Tbl_Sorgu->isOpen());
+        auto* clientsButton = childNamed<QToolButton>(main, u"clientsButton"_s);
+        QTest::mouseClick(clientsButton, Qt::LeftButton);
+        QWidget* clientsPage = childNamed(main, u"clientsPage"_s);
+        QCOMPARE(pages(main)->currentWidget(), clientsPage);
+        QVERIFY(childNamed<QPushButton>(clientsPage, u"newButton"_s)->hasFocus());
+        QVERIFY(filterRecord(main)->isOpen());
+        navigationTree(main)->setFocus();
+        QVERIFY(!filterRecord(main)->isOpen());
         // The page buttons go clients → case files → movements and back.
-        main->dxBarLargeButton1Click();
-        QTest::mouseClick(main->findChild<QPushButton*>(u"cxButton41"_s), Qt::LeftButton);
-        QCOMPARE(main->cxPageControl1->currentWidget(), main->tb_dosya);
-        QTest::mouseClick(main->findChild<QPushButton*>(u"cxButton39"_s), Qt::LeftButton);
-        QCOMPARE(main->cxPageControl1->currentWidget(), main->tb_islem);
-        QTest::mouseClick(main->findChild<QPushButton*>(u"cxButton37"_s), Qt::LeftButton);
-        QTest::mouseClick(main->findChild<QPushButton*>(u"cxButton38"_s), Qt::LeftButton);
-        QCOMPARE(main->cxPageControl1->currentWidget(), main->tb_muvekkil);
+        QTest::mouseClick(clientsButton, Qt::LeftButton);
+        QTest::mouseClick(pageButton(main, u"clientsPage"_s, u"forwardButton"_s), Qt::LeftButton);
+        QCOMPARE(pages(main)->currentWidget()->objectName(), u"caseFilesPage"_s);
+        QTest::mouseClick(pageButton(main, u"caseFilesPage"_s, u"forwardButton"_s), Qt::LeftButton);
+        QCOMPARE(pages(main)->currentWidget()->objectName(), u"movementsPage"_s);
+        QTest::mouseClick(pageButton(main, u"movementsPage"_s, u"backButton"_s), Qt::LeftButton);
+        QTest::mouseClick(pageButton(main, u"caseFilesPage"_s, u"backButton"_s), Qt::LeftButton);
+        QCOMPARE(pages(main)->currentWidget(), clientsPage);
     }
 };
 
-QTEST_MAIN(TestApp)
-#include "test_app.moc"
+QTEST_MAIN(TestShell)
+#include "test_shell.moc"
