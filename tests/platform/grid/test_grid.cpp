@@ -97,7 +97,7 @@ struct GridUnderTest {
 
     explicit GridUnderTest(const QList<Movement>& rows = Sample) : data(movementDataset(rows))
     {
-        grid.setObjectName(u"cxGrid3"_s);
+        grid.setObjectName(u"movementsGrid"_s);
         grid.setColumns(movementColumns());
         grid.setDataset(data.get());
         grid.resize(900, 400);
@@ -159,7 +159,7 @@ private slots:
     // Large columns are folded in two halves at once; the joined halves must filter as one.
     void filterOverManyRows()
     {
-        fb::Dataset data(u"Tbl"_s);
+        fb::Dataset data(u"names"_s);
         data.declareField(u"AD"_s, fb::FieldType::Text);
         data.open();
         const QStringList names{u"Şükrü IŞIK"_s, u"ayşe"_s, u"İlker"_s, u"Ilgaz"_s, u"東京 Işık"_s};
@@ -301,7 +301,7 @@ private slots:
     {
         QTest::addColumn<QString>("columnId");
         QTest::addColumn<bool>("descending");
-        QTest::addColumn<QStringList>("evrak");
+        QTest::addColumn<QStringList>("documents");
         QTest::newRow("date") << u"TARIH"_s << false
                               << QStringList{u"G-6"_s, u"C-3"_s, u"E-10"_s, u"E-2"_s, u"D-4"_s, u"F-5"_s, u"A-7"_s, u"B-1"_s};
         QTest::newRow("date descending") << u"TARIH"_s << true
@@ -315,10 +315,10 @@ private slots:
     {
         QFETCH(QString, columnId);
         QFETCH(bool, descending);
-        QFETCH(QStringList, evrak);
+        QFETCH(QStringList, documents);
         GridUnderTest t;
         t.grid.sortBy(columnId, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
-        QCOMPARE(columnTexts(t.grid, u"EVRAK_NO"_s), evrak);
+        QCOMPARE(columnTexts(t.grid, u"EVRAK_NO"_s), documents);
         QVERIFY(t.grid.mainView()->filterHeader()->isSortIndicatorShown());
         QCOMPARE(t.grid.mainView()->filterHeader()->sortIndicatorSection(), column(t.grid, columnId));
     }
@@ -451,10 +451,10 @@ private slots:
         GridUnderTest t;
         QMenu* menu = t.grid.columnChooser()->menu();
         emit menu->aboutToShow();
-        QAction* evrak = menu->findChild<QAction*>(u"show_EVRAK_NO"_s);
-        QVERIFY(evrak && evrak->isChecked());
+        QAction* showDocument = menu->findChild<QAction*>(u"show_EVRAK_NO"_s);
+        QVERIFY(showDocument && showDocument->isChecked());
         QCOMPARE(menu->actions().size(), t.grid.columnCount());
-        evrak->trigger();
+        showDocument->trigger();
         QVERIFY(!t.grid.isColumnVisible(u"EVRAK_NO"_s));
         QVERIFY(t.grid.mainView()->horizontalHeader()->isSectionHidden(column(t.grid, u"EVRAK_NO"_s)));
         emit menu->aboutToShow();
@@ -745,7 +745,7 @@ private slots:
     // More rows than .xls holds: the reason is shown and a .xlsx save is offered instead.
     void exportTooManyRowsOffersXlsx()
     {
-        fb::Dataset data(u"Tbl"_s);
+        fb::Dataset data(u"documents"_s);
         data.declareField(u"EVRAK_NO"_s, fb::FieldType::Text);
         data.open();
         for (int i = 0; i < 65536; ++i) {
