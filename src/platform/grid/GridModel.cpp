@@ -6,8 +6,6 @@
 
 #include <QColor>
 
-using namespace Qt::StringLiterals;
-
 namespace grid {
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
