@@ -370,12 +370,12 @@ private slots:
         t.showActive();
         QHeaderView* header = t.grid.mainView()->horizontalHeader();
         QCOMPARE(header->viewport()->height(), grid::FilterHeader::CaptionHeight); // the filter row lies below
-        const QPoint onTarih(header->sectionViewportPosition(column(t.grid, u"TARIH"_s)) + 10, 10);
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onTarih);
+        const QPoint onDateHeader(header->sectionViewportPosition(column(t.grid, u"TARIH"_s)) + 10, 10);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onDateHeader);
         QCOMPARE(t.grid.sortColumn(), u"TARIH"_s);
         QCOMPARE(t.grid.sortOrder(), Qt::AscendingOrder);
         QCOMPARE(columnTexts(t.grid, u"TARIH"_s).first(), u"05.05.2008"_s);
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onTarih);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onDateHeader);
         QCOMPARE(t.grid.sortOrder(), Qt::DescendingOrder);
         QCOMPARE(columnTexts(t.grid, u"TARIH"_s).first(), u"11.03.2009"_s);
     }
