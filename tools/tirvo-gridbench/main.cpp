@@ -70,7 +70,7 @@ const FieldDecl Fields[] = {
 // courts and operation types; every third movement a debit, the others credits.
 std::unique_ptr<fb::Dataset> movements(int count)
 {
-    auto data = std::make_unique<fb::Dataset>(u"Tbl_Islem_Liste"_s);
+    auto data = std::make_unique<fb::Dataset>(u"movements"_s);
     for (const FieldDecl& s : Fields)
         data->declareField(QString::fromLatin1(s.field), s.type, s.scale);
     data->open();

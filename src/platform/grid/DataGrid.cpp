@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,6 +27,10 @@ namespace grid {
 namespace {
 
 const QString FilterPrompt = u"Arama ve filtre tanımlamak için buraya tıklayın."_s;
+
+// The designed column widths were laid out for Tahoma 8 pt on a 96-dpi screen, whose average
+// character is 5 pixels wide.
+constexpr qreal DesignedAverageCharWidth = 5.0;
 
 } // namespace
 
@@ -143,9 +148,11 @@ void DataGrid::setColumns(const QList<GridColumn>& columns)
     model_->setColumns(std::vector<GridColumn>(columns.begin(), columns.end()));
     visible_.clear();
     widths_.clear();
+    // Scaled to the font in use, so that the data the widths were made for still fits.
+    const qreal scale = QFontMetricsF(font()).averageCharWidth() / DesignedAverageCharWidth;
     for (const GridColumn& c : columns) {
         visible_.push_back(c.visible);
-        widths_.push_back(c.width);
+        widths_.push_back(std::max(1, qRound(c.width * scale)));
     }
     for (int c = 0; c < columnCount(); ++c) {
         const bool filterable = column(c).kind != ColumnKind::CheckBox && column(c).kind != ColumnKind::Icon;
@@ -215,6 +222,8 @@ void DataGrid::applyFilters()
     for (auto it = filters_.cbegin(); it != filters_.cend(); ++it)
         filters.push_back({it.key(), it.value()});
     model_->setFilters(std::move(filters));
+    if (!groups_.empty())
+        refreshStrip();
 }
 
 void DataGrid::setFilterText(const QString& columnId, const QString& text)
@@ -374,14 +383,10 @@ bool DataGrid::isGrouped(const QString& columnId) const
     return std::any_of(groups_.begin(), groups_.end(), [c](const SortKey& k) { return k.column == c; });
 }
 
+// A grouped column leaves the header but keeps its filter: grouping never changes which rows
+// pass. Its chip shows the filter instead, and ungrouping brings the filter cell back with it.
 void DataGrid::applyGrouping()
 {
-    // A grouped column leaves the header, and with it its filter.
-    bool filterDropped = false;
-    for (const SortKey& k : groups_)
-        filterDropped = filters_.remove(k.column) > 0 || filterDropped;
-    if (filterDropped)
-        applyFilters();
     model_->setGrouping(groups_);
     applyViewState();
     refreshStrip();
@@ -413,7 +418,7 @@ void DataGrid::refreshStrip()
 {
     QList<GroupByStrip::Level> levels;
     for (const SortKey& k : groups_)
-        levels.append({column(k.column).id, column(k.column).caption, k.descending});
+        levels.append({column(k.column).id, column(k.column).caption, k.descending, filters_.value(k.column)});
     strip_->setLevels(levels);
 }
 

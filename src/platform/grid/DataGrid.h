@@ -38,7 +38,8 @@ public:
 
     // --- design
     // The designed columns, in order within each band; this is also the layout a missing or
-    // damaged layout file falls back to.
+    // damaged layout file falls back to. Designed widths are scaled by the grid font's average
+    // character width against that of the font they were made for.
     void setColumns(const QList<GridColumn>& columns);
     int columnCount() const;
     const GridColumn& column(int index) const;

@@ -22,7 +22,7 @@ struct GridColumn {
     QString id;
     QString caption;
     QString field;
-    int width = 100;
+    int width = 100;          // pixels as designed for Tahoma 8 pt; the grid scales it to its font
     Band band = Band::Main;
     ColumnKind kind = ColumnKind::Text;
     QColor color{};           // amount text colour; invalid for the palette's

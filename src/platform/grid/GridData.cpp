@@ -23,6 +23,8 @@ namespace grid {
 namespace {
 
 constexpr qint64 NullKey = std::numeric_limits<qint64>::min();
+constexpr QChar ThousandsSeparator = u'.';
+constexpr QChar MinusSign = QChar(0x2212); // as some keyboards and pasted texts give it
 
 // A double's bits rearranged so that integer order is numeric order.
 qint64 orderedBits(double value)
@@ -41,7 +43,8 @@ FoldedRun foldRows(const fb::RowStore& rows, int field, int begin, int end)
     std::size_t bytes = 0;
     for (int row = begin; row < end; ++row)
         bytes += rows.utf8(row, field).size();
-    // Folding grows a text only where an I becomes ı (one byte to two).
+    // Folding keeps Latin text at its length or shortens it (ı and İ become i); the slack
+    // leaves room for the rare letter that grows and for the last row's worst case.
     FoldedRun run(begin, std::size_t(end - begin), bytes + bytes / 4 + 16);
     for (int row = begin; row < end; ++row)
         run.appendUtf8(rows.utf8(row, field));
@@ -250,6 +253,24 @@ QVariant GridData::exportValue(int row, int c) const
     }
 }
 
+QString GridData::searchText(int row, int c) const
+{
+    switch (column(c).kind) {
+    case ColumnKind::Amount: return isNull(row, c) ? QString() : platform::formatFixed(cents(row, c), 2).remove(ThousandsSeparator);
+    case ColumnKind::CheckBox: return valueText(row, c);
+    default: return displayText(row, c);
+    }
+}
+
+std::string GridData::filterNeedle(int c, const QString& typed) const
+{
+    if (column(c).kind != ColumnKind::Amount)
+        return foldedTurkishUtf8(typed);
+    QString plain = typed;
+    plain.remove(ThousandsSeparator).replace(MinusSign, u'-');
+    return foldedTurkishUtf8(plain);
+}
+
 const FoldedColumn& GridData::folded(int c)
 {
     if (!folded_[std::size_t(c)])
@@ -277,7 +298,7 @@ void GridData::buildFolded(int c)
     } else {
         FoldedRun run(0, std::size_t(n), std::size_t(n) * 12);
         for (int row = 0; row < n; ++row)
-            run.appendText(column(c).kind == ColumnKind::CheckBox ? valueText(row, c) : displayText(row, c));
+            run.appendText(searchText(row, c));
         folded->addRun(std::move(run));
     }
     folded_[std::size_t(c)] = std::move(folded);

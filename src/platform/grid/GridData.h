@@ -92,7 +92,14 @@ public:
     // a QString.
     QVariant exportValue(int row, int c) const;
 
+    // The folded text of every row that the filter row and the typed search look in: as the
+    // cell shows it, but amounts without thousands separators ("1417,00", "-1086,00") and
+    // check boxes as their "True"/"False".
     const FoldedColumn& folded(int c);
+    // What a filter typed in the column looks for in folded(c): folded alike, and for amounts
+    // with the thousands separators dropped, so "1417", "1.417" and "1417,00" all find
+    // 1.417,00 and "-1086" finds -1.086,00.
+    std::string filterNeedle(int c, const QString& typed) const;
     // One integer per row whose order is the column's order by value: dates by day, amounts
     // by amount, text by its rank in the Turkish alphabet. Null is lowest.
     const std::vector<qint64>& sortKeys(int c);
@@ -100,6 +107,7 @@ public:
 private:
     int field(int c) const { return fields_[std::size_t(c)]; }
     QString fieldText(int row, int field) const;
+    QString searchText(int row, int c) const;
     void buildFolded(int c);
     void buildSortKeys(int c);
     std::vector<qint64> textRanks(int field) const;

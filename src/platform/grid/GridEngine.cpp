@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace grid {
 
 namespace {
@@ -66,7 +68,7 @@ void GridEngine::update()
         sortStale_ = false;
     }
     if (filterStale_) {
-        const bool narrowing = !resorted && !appliedFilters_.empty() && narrows(appliedFilters_, filters_);
+        const bool narrowing = !resorted && !appliedFilters_.empty() && narrows(data_, appliedFilters_, filters_);
         rows_ = filterRows(data_, narrowing ? rows_ : sorted_, filters_);
         appliedFilters_ = filters_;
         filterStale_ = false;
@@ -79,37 +81,43 @@ void GridEngine::update()
         groupStale_ = false;
     }
     if (flatStale_) {
-        flatten();
+        flat_ = lines(false);
         flatStale_ = false;
     }
 }
 
-void GridEngine::flatten()
+std::vector<FlatRow> GridEngine::expandedLines() const
 {
-    flat_.clear();
+    return lines(true);
+}
+
+std::vector<FlatRow> GridEngine::lines(bool everyGroupExpanded) const
+{
+    std::vector<FlatRow> out;
     if (grouping_.empty()) {
-        flat_.reserve(rows_.size());
+        out.reserve(rows_.size());
         for (std::size_t i = 0; i < rows_.size(); ++i)
-            flat_.push_back({RowKind::Data, 0, int(i)});
-        return;
+            out.push_back({RowKind::Data, 0, int(i)});
+        return out;
     }
     for (int g = 0; g < tree_.rootCount(); ++g)
-        appendGroup(flat_, g);
+        appendGroup(out, g, everyGroupExpanded);
+    return out;
 }
 
-void GridEngine::appendGroup(std::vector<FlatRow>& out, int group) const
+void GridEngine::appendGroup(std::vector<FlatRow>& out, int group, bool everyGroupExpanded) const
 {
     out.push_back({RowKind::Group, std::uint8_t(tree_[group].level), group});
-    if (isExpanded(group))
-        appendContent(out, group);
+    if (everyGroupExpanded || isExpanded(group))
+        appendContent(out, group, everyGroupExpanded);
 }
 
-void GridEngine::appendContent(std::vector<FlatRow>& out, int group) const
+void GridEngine::appendContent(std::vector<FlatRow>& out, int group, bool everyGroupExpanded) const
 {
     const Group& g = tree_[group];
     if (g.childCount > 0) {
         for (int child = g.firstChild; child < g.firstChild + g.childCount; ++child)
-            appendGroup(out, child);
+            appendGroup(out, child, everyGroupExpanded);
     } else {
         const auto depth = std::uint8_t(tree_.levelCount());
         for (int i = g.begin; i < g.end; ++i)
@@ -160,6 +168,16 @@ QString GridEngine::groupPath(int group) const
         parts.prepend(data_.valueText(rows_[std::size_t(tree_[g].begin)], column));
     }
     return parts.join(PathSeparator);
+}
+
+QString GridEngine::groupText(int group) const
+{
+    const Group& g = tree_[group];
+    const int column = tree_.levelColumns[std::size_t(g.level)];
+    const int first = rows_[std::size_t(g.begin)];
+    return u"%1 : %2 (%3)"_s
+        .arg(data_.column(column).caption.trimmed(), data_.valueText(first, column))
+        .arg(g.count());
 }
 
 int GridEngine::lineOfGroupPath(const QString& path) const
@@ -250,7 +268,7 @@ std::vector<FlatRow> GridEngine::expand(int line)
     const int group = flat_[std::size_t(line)].ref;
     setExpanded(group, true);
     std::vector<FlatRow> content;
-    appendContent(content, group);
+    appendContent(content, group, false);
     return content;
 }
 

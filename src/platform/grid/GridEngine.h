@@ -48,6 +48,10 @@ public:
     const std::vector<int>& rows() const { return rows_; }
     const GroupTree& groups() const { return tree_; }
     const std::vector<FlatRow>& flat() const { return flat_; }
+    // The lines as they would be with every group expanded, whatever the user has opened.
+    std::vector<FlatRow> expandedLines() const;
+    // A group's line as the grid shows it: "Caption : value (count)".
+    QString groupText(int group) const;
     int datasetRow(int line) const; // -1 for group and footer lines
     int lineOfDatasetRow(int row) const; // -1 when the row is filtered out or inside a collapsed group
     bool passesFilter(int row) const;
@@ -75,9 +79,9 @@ public:
 
 private:
     std::vector<SortKey> sortKeys() const;
-    void flatten();
-    void appendGroup(std::vector<FlatRow>& out, int group) const;
-    void appendContent(std::vector<FlatRow>& out, int group) const;
+    std::vector<FlatRow> lines(bool everyGroupExpanded) const;
+    void appendGroup(std::vector<FlatRow>& out, int group, bool everyGroupExpanded) const;
+    void appendContent(std::vector<FlatRow>& out, int group, bool everyGroupExpanded) const;
     void setExpanded(int group, bool on);
     int positionOf(int row) const;
 

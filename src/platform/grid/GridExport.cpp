@@ -2,6 +2,8 @@
 #include "DataGrid.h"
 #include "GridModel.h"
 
+#include <memory>
+
 namespace grid {
 
 namespace {
@@ -31,12 +33,26 @@ excel::Sheet gridSheet(const DataGrid& grid)
         sheet.columns.append({col.caption, col.kind == ColumnKind::Amount ? excel::Column::Amount : excel::Column::General,
                               std::max(1, grid.columnWidth(id) / PixelsPerCharacter)});
     }
-    const std::vector<int>& rows = grid.rowsInOrder();
-    const GridData& data = grid.model()->engine().data();
-    sheet.rowCount = qsizetype(rows.size());
-    sheet.fillRow = [&rows, &data, columns](qsizetype row, QList<excel::Cell>& cells) {
-        for (std::size_t i = 0; i < columns.size(); ++i)
-            cells[qsizetype(i)] = cellOf(data.exportValue(rows[std::size_t(row)], columns[i]));
+    const GridEngine& engine = grid.model()->engine();
+    const auto lines = std::make_shared<const std::vector<FlatRow>>(engine.expandedLines());
+    sheet.rowCount = qsizetype(lines->size());
+    sheet.fillRow = [&engine, lines, columns](qsizetype row, QList<excel::Cell>& cells) {
+        const FlatRow& line = (*lines)[std::size_t(row)];
+        switch (line.kind) {
+        case RowKind::Data:
+            for (std::size_t i = 0; i < columns.size(); ++i)
+                cells[qsizetype(i)] = cellOf(engine.data().exportValue(engine.rows()[std::size_t(line.ref)], columns[i]));
+            break;
+        case RowKind::Group:
+            if (!cells.isEmpty())
+                cells[0] = excel::Cell::fromText(engine.groupText(line.ref));
+            break;
+        case RowKind::Footer:
+            for (std::size_t i = 0; i < columns.size(); ++i)
+                if (const int k = engine.groups().sumIndex(columns[i]); k >= 0)
+                    cells[qsizetype(i)] = excel::Cell::fromNumber(double(engine.groups().sum(line.ref, k)) / 100.0);
+            break;
+        }
     };
     return sheet;
 }

@@ -57,6 +57,20 @@ std::optional<QStringList> knownOnly(const QStringList& ids, const QStringList& 
     return kept;
 }
 
+// A designed width as the grid shows it, scaled to its font.
+int shownDesignedWidth(const DataGrid& grid, const QString& id)
+{
+    for (const GridLayout::Column& c : grid.designedLayout().columns)
+        if (c.id == id)
+            return c.width;
+    return 0;
+}
+
+int designedWidth(const DataGrid& grid, const QString& id)
+{
+    return grid.column(grid.columnIndex(id)).width;
+}
+
 } // namespace
 
 std::optional<GridLayout> readGridLayout(const QString& path, const QStringList& knownIds)
@@ -136,7 +150,11 @@ bool writeGridLayout(const GridLayout& layout, const QString& path)
 
 bool saveGridLayout(const DataGrid& grid, const QString& path)
 {
-    return writeGridLayout(grid.currentLayout(), path);
+    GridLayout layout = grid.currentLayout();
+    for (GridLayout::Column& c : layout.columns)
+        if (c.width == shownDesignedWidth(grid, c.id))
+            c.width = designedWidth(grid, c.id);
+    return writeGridLayout(layout, path);
 }
 
 bool restoreGridLayout(DataGrid& grid, const QString& path)
@@ -144,7 +162,12 @@ bool restoreGridLayout(DataGrid& grid, const QString& path)
     QStringList ids;
     for (int c = 0; c < grid.columnCount(); ++c)
         ids << grid.column(c).id;
-    const std::optional<GridLayout> layout = readGridLayout(path, ids);
+    std::optional<GridLayout> layout = readGridLayout(path, ids);
+    if (layout) {
+        for (GridLayout::Column& c : layout->columns)
+            if (c.width == designedWidth(grid, c.id))
+                c.width = shownDesignedWidth(grid, c.id);
+    }
     grid.applyLayout(layout ? *layout : grid.designedLayout());
     return layout.has_value();
 }

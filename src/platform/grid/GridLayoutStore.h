@@ -12,7 +12,10 @@ class DataGrid;
 //   [Grid]  Format=1, Columns=<ids in visual order>, Sort=<id>, SortDescending=0|1,
 //           Groups=<ids>, GroupsDescending=<0|1 per level>, Summary=<ids>, FooterGroups=<ids>
 //   [Column.<id>]  Width=<pixels>, Visible=0|1
-// Lists are comma-separated. Filters are never stored.
+// Lists are comma-separated. Filters are never stored. A column still at its designed width
+// is stored with the width as designed, which the grid scales to its font when the file is
+// read (as it does for files written before it scaled them); a width the user set is kept
+// as stored.
 
 // Writes the file afresh; false when it cannot be written.
 bool saveGridLayout(const DataGrid& grid, const QString& path);

@@ -6,8 +6,6 @@
 
 #include <QColor>
 
-using namespace Qt::StringLiterals;
-
 namespace grid {
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -123,13 +121,7 @@ int GridModel::reveal(int datasetRow)
 
 QString GridModel::groupText(int row) const
 {
-    const FlatRow& line = engine_.flat()[std::size_t(row)];
-    const Group& group = engine_.groups()[line.ref];
-    const int column = engine_.groups().levelColumns[std::size_t(group.level)];
-    const int first = engine_.rows()[std::size_t(group.begin)];
-    return u"%1 : %2 (%3)"_s.arg(engine_.data().column(column).caption.trimmed(),
-                                 engine_.data().valueText(first, column))
-        .arg(group.count());
+    return engine_.groupText(engine_.flat()[std::size_t(row)].ref);
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const

@@ -1,6 +1,5 @@
 #include "GridStages.h"
 #include "GridData.h"
-#include "TurkishText.h"
 
 #include <algorithm>
 #include <numeric>
@@ -60,7 +59,7 @@ std::vector<int> filterRows(GridData& data, const std::vector<int>& rows, const 
     std::vector<Needle> needles;
     for (const ColumnFilter& f : filters)
         if (!f.text.isEmpty())
-            needles.push_back({&data.folded(f.column), foldedTurkishUtf8(f.text)});
+            needles.push_back({&data.folded(f.column), data.filterNeedle(f.column, f.text)});
     if (needles.empty())
         return rows;
 
@@ -76,14 +75,15 @@ std::vector<int> filterRows(GridData& data, const std::vector<int>& rows, const 
     return passed;
 }
 
-bool narrows(const std::vector<ColumnFilter>& before, const std::vector<ColumnFilter>& after)
+bool narrows(const GridData& data, const std::vector<ColumnFilter>& before, const std::vector<ColumnFilter>& after)
 {
     return std::all_of(before.begin(), before.end(), [&](const ColumnFilter& old) {
         if (old.text.isEmpty())
             return true;
         return std::any_of(after.begin(), after.end(), [&](const ColumnFilter& now) {
             return now.column == old.column
-                   && foldedTurkishUtf8(now.text).find(foldedTurkishUtf8(old.text)) != std::string::npos;
+                   && data.filterNeedle(now.column, now.text).find(data.filterNeedle(old.column, old.text))
+                          != std::string::npos;
         });
     });
 }

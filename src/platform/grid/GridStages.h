@@ -17,7 +17,7 @@ struct SortKey {
 
 struct ColumnFilter {
     int column = -1;
-    QString text; // as typed; matched as a Turkish-folded substring of the cell's text
+    QString text; // as typed; matched as a folded substring of the cell's text (GridData::filterNeedle)
     bool operator==(const ColumnFilter&) const = default;
 };
 
@@ -30,7 +30,7 @@ std::vector<int> filterRows(GridData& data, const std::vector<int>& rows, const 
 
 // True when every row passing `after` also passes `before`, so `after` may start from the
 // rows that passed `before`: each old filter text lies within the new text of its column.
-bool narrows(const std::vector<ColumnFilter>& before, const std::vector<ColumnFilter>& after);
+bool narrows(const GridData& data, const std::vector<ColumnFilter>& before, const std::vector<ColumnFilter>& after);
 
 // Nested groups over rows already ordered by the group columns. Groups are stored level by
 // level, so the children of a group are neighbours; a group covers rows [begin, end).

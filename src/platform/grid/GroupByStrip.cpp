@@ -41,6 +41,12 @@ public:
         layout->setContentsMargins(6, 0, 2, 0);
         layout->setSpacing(4);
         layout->addWidget(new QLabel(level.caption + (level.descending ? u" ▼"_s : u" ▲"_s), this));
+        if (!level.filter.isEmpty()) {
+            auto* filter = new QLabel(u"(filtre: %1)"_s.arg(level.filter), this);
+            filter->setObjectName(u"groupFilter"_s);
+            filter->setTextFormat(Qt::PlainText);
+            layout->addWidget(filter);
+        }
         auto* close = new QToolButton(this);
         close->setObjectName(u"ungroup"_s);
         close->setText(u"×"_s);

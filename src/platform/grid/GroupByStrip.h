@@ -7,8 +7,8 @@ class QMimeData;
 namespace grid {
 
 // The group-by box above the headers: a column header dropped here becomes a grouping level
-// at the drop place; each level shows as a chip that toggles its order when clicked, drags to
-// another place, and closes with its "×".
+// at the drop place; each level shows as a chip (with the column's filter, if any) that toggles
+// its order when clicked, drags to another place, and closes with its "×".
 class GroupByStrip : public QFrame
 {
     Q_OBJECT
@@ -17,6 +17,7 @@ public:
         QString id;
         QString caption;
         bool descending = false;
+        QString filter; // the column's filter text, shown on the chip; empty when none
     };
 
     // Drags carry the grid and the column id under this type; the strip takes only columns

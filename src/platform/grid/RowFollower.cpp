@@ -2,7 +2,6 @@
 #include "FilterHeader.h"
 #include "GridModel.h"
 #include "GridView.h"
-#include "TurkishText.h"
 
 #include "fb/Dataset.h"
 
@@ -128,7 +127,8 @@ void RowFollower::search(const QString& typed)
     searchClock_.restart();
     const QString candidate = searchText_ + typed;
     const int column = currentColumn();
-    const int line = model_->engine().findLine(column, std::max(0, currentLine()), foldedTurkishUtf8(candidate));
+    GridEngine& engine = model_->engine();
+    const int line = engine.findLine(column, std::max(0, currentLine()), engine.data().filterNeedle(column, candidate));
     if (line < 0)
         return;
     searchText_ = candidate;

@@ -22,13 +22,15 @@ constexpr char32_t CombiningDotAbove = 0x0307;
 // combining dot; everything else is one code point to one code point.
 constexpr char32_t SimpleFoldLimit = 0x0370;
 
-// The Turkish lower case of every code point below SimpleFoldLimit.
+// The fold of every code point below SimpleFoldLimit.
 const std::array<char32_t, SimpleFoldLimit>& latinFolds()
 {
     static const std::array<char32_t, SimpleFoldLimit> table = [] {
         std::array<char32_t, SimpleFoldLimit> t{};
-        for (char32_t cp = 0; cp < SimpleFoldLimit; ++cp)
-            t[cp] = cp == u'I' ? DotlessI : cp == DottedCapitalI ? char32_t(u'i') : QChar::toLower(cp);
+        for (char32_t cp = 0; cp < SimpleFoldLimit; ++cp) {
+            const bool anyI = cp == u'I' || cp == DottedCapitalI || cp == DotlessI;
+            t[cp] = anyI ? char32_t(u'i') : QChar::toLower(cp);
+        }
         return t;
     }();
     return table;
@@ -39,7 +41,7 @@ constexpr std::uint64_t Bytes(unsigned char b)
     return 0x0101010101010101ull * b;
 }
 
-// Eight ASCII bytes without an I lower-case in one step; false leaves them to the byte loop.
+// Eight ASCII bytes lower-case in one step; false leaves them to the byte loop.
 bool foldAsciiWord(const unsigned char* in, char* out)
 {
     std::uint64_t w;
@@ -47,14 +49,26 @@ bool foldAsciiWord(const unsigned char* in, char* out)
     const std::uint64_t high = Bytes(0x80);
     if (w & high)
         return false;
-    const std::uint64_t notI = w ^ Bytes('I');
-    if ((notI - Bytes(1)) & ~notI & high)
-        return false;
     // A high bit where a byte is >= 'A' and not > 'Z'; no byte carries into the next.
     const std::uint64_t upper = (w + Bytes(0x80 - 'A')) & ~(w + Bytes(0x80 - 'Z' - 1)) & high;
     w |= upper >> 2;
     std::memcpy(out, &w, 8);
     return true;
+}
+
+char* appendUtf8(char32_t cp, char* p)
+{
+    if (cp < 0x80) {
+        *p++ = char(cp);
+    } else if (cp < 0x800) {
+        *p++ = char(0xC0 | (cp >> 6));
+        *p++ = char(0x80 | (cp & 0x3F));
+    } else { // a few capitals below the Greek block have their small letter beyond it (Ⱥ, ⱥ)
+        *p++ = char(0xE0 | (cp >> 12));
+        *p++ = char(0x80 | ((cp >> 6) & 0x3F));
+        *p++ = char(0x80 | (cp & 0x3F));
+    }
+    return p;
 }
 
 } // namespace
@@ -75,27 +89,16 @@ std::ptrdiff_t foldLatinTurkish(std::string_view s, char* out)
         const auto* stop = end - in >= 8 ? in + 8 : end;
         while (in < stop) {
             const unsigned char b = *in++;
-            char32_t cp;
             if (b < 0x80) {
-                if (b - unsigned('A') >= 26u) {
-                    *p++ = char(b);
-                    continue;
-                }
-                cp = folds[b];
-            } else {
-                if ((b & 0xE0) != 0xC0 || in == end)
-                    return -1;
-                cp = (char32_t(b & 0x1F) << 6) | (*in++ & 0x3F);
-                if (cp >= SimpleFoldLimit || cp == CombiningDotAbove)
-                    return -1;
-                cp = folds[cp];
+                *p++ = char(b - unsigned('A') < 26u ? b | 0x20 : b);
+                continue;
             }
-            if (cp < 0x80) {
-                *p++ = char(cp);
-            } else {
-                *p++ = char(0xC0 | (cp >> 6));
-                *p++ = char(0x80 | (cp & 0x3F));
-            }
+            if ((b & 0xE0) != 0xC0 || in == end)
+                return -1;
+            const char32_t cp = (char32_t(b & 0x1F) << 6) | (*in++ & 0x3F);
+            if (cp >= SimpleFoldLimit || cp == CombiningDotAbove)
+                return -1;
+            p = appendUtf8(folds[cp], p);
         }
     }
     return p - out;
@@ -103,7 +106,8 @@ std::ptrdiff_t foldLatinTurkish(std::string_view s, char* out)
 
 QString foldTurkish(const QString& text)
 {
-    return turkish().toLower(text);
+    // The locale gives I as ı and İ as i; one more step makes them all i.
+    return turkish().toLower(text).replace(QChar(DotlessI), u'i');
 }
 
 void appendFoldedTurkish(std::string_view utf8, std::string& out)

@@ -12,7 +12,7 @@ constexpr qint64 NoAmount = std::numeric_limits<qint64>::min();
 
 struct Movement {
     QString date;    // dd.MM.yyyy
-    QString evrak;
+    QString documentNo;
     QString client;
     QString file;
     qint64 debit;    // kuruş; NoAmount leaves the field empty
@@ -23,7 +23,7 @@ struct Movement {
 
 inline std::unique_ptr<fb::Dataset> movementDataset(const QList<Movement>& rows)
 {
-    auto data = std::make_unique<fb::Dataset>(QStringLiteral("Tbl_Islem_Liste"));
+    auto data = std::make_unique<fb::Dataset>(QStringLiteral("movements"));
     data->declareField(QStringLiteral("TARIH"), fb::FieldType::Date);
     data->declareField(QStringLiteral("EVRAK_NO"), fb::FieldType::Text);
     data->declareField(QStringLiteral("MUVEKKIL"), fb::FieldType::Text);
@@ -36,7 +36,7 @@ inline std::unique_ptr<fb::Dataset> movementDataset(const QList<Movement>& rows)
     for (const Movement& m : rows) {
         data->append();
         data->field(QStringLiteral("TARIH")).setDate(QDate::fromString(m.date, QStringLiteral("dd.MM.yyyy")));
-        data->field(QStringLiteral("EVRAK_NO")).setString(m.evrak);
+        data->field(QStringLiteral("EVRAK_NO")).setString(m.documentNo);
         data->field(QStringLiteral("MUVEKKIL")).setString(m.client);
         data->field(QStringLiteral("DOSYA_NO")).setString(m.file);
         if (m.debit != NoAmount)

@@ -11,6 +11,7 @@
 #include "grid/GridView.h"
 #include "grid/GroupByStrip.h"
 #include "grid/TurkishText.h"
+#include "settings/IniFile.h"
 #include "text/TextFormat.h"
 #include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
@@ -18,6 +19,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
@@ -25,6 +27,7 @@
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyle>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -97,7 +100,7 @@ struct GridUnderTest {
 
     explicit GridUnderTest(const QList<Movement>& rows = Sample) : data(movementDataset(rows))
     {
-        grid.setObjectName(u"cxGrid3"_s);
+        grid.setObjectName(u"movementsGrid"_s);
         grid.setColumns(movementColumns());
         grid.setDataset(data.get());
         grid.resize(900, 400);
@@ -115,6 +118,24 @@ void typeText(QWidget* widget, const QString& text)
 {
     for (const QChar ch : text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+// A column header of `owner` dropped on the group-by box at x.
+void dropOnGroupBox(grid::GroupByStrip* strip, const QWidget* owner, const QString& id, int x)
+{
+    const std::unique_ptr<QMimeData> mime(grid::GroupByStrip::mimeFor(owner, id));
+    QDropEvent event(QPointF(x, strip->height() / 2), Qt::MoveAction, mime.get(), Qt::LeftButton, {});
+    // Straight to the widget: the application delivers drops only to a live drag's target.
+    static_cast<QObject*>(strip)->event(&event);
+}
+
+// The cells of one row of a workbook, as text.
+QStringList sheetRow(const excel::XlsReader& reader, int row)
+{
+    QStringList cells;
+    for (int c = 1; c <= reader.columnCount(); ++c)
+        cells << reader.cellText(row, c);
+    return cells;
 }
 
 qint64 amountOf(const Movement& m, bool debit)
@@ -136,7 +157,7 @@ private slots:
         widgets::FileDialog::setTestMode(true);
     }
 
-    // The fast Latin path folds exactly as the Turkish locale does.
+    // The fast Latin path folds exactly as the Turkish locale does, with every i one letter.
     void turkishFold_data()
     {
         QTest::addColumn<QString>("text");
@@ -148,18 +169,19 @@ private slots:
         QTest::newRow("I with combining dot") << u"I\u0307STANBUL"_s;
         QTest::newRow("Greek final sigma") << u"ΟΔΟΣ"_s;
         QTest::newRow("beyond two bytes") << u"東京 İZMİR €"_s;
+        QTest::newRow("small letter longer than its capital") << u"ȺȾ İNŞAAT"_s;
     }
     void turkishFold()
     {
         QFETCH(QString, text);
-        const QByteArray expected = QLocale(QLocale::Turkish).toLower(text).toUtf8();
+        const QByteArray expected = QLocale(QLocale::Turkish).toLower(text).replace(u'ı', u'i').toUtf8();
         QCOMPARE(QByteArray::fromStdString(grid::foldedTurkishUtf8(text)), expected);
     }
 
     // Large columns are folded in two halves at once; the joined halves must filter as one.
     void filterOverManyRows()
     {
-        fb::Dataset data(u"Tbl"_s);
+        fb::Dataset data(u"names"_s);
         data.declareField(u"AD"_s, fb::FieldType::Text);
         data.open();
         const QStringList names{u"Şükrü IŞIK"_s, u"ayşe"_s, u"İlker"_s, u"Ilgaz"_s, u"東京 Işık"_s};
@@ -178,29 +200,40 @@ private slots:
         engine.setFilters({{0, u"ışık199999"_s}});
         engine.update();
         QCOMPARE(engine.rows(), std::vector<int>{199999});
-        engine.setFilters({{0, u"i"_s}});
+        engine.setFilters({{0, u"ı"_s}});
         engine.update();
-        QCOMPARE(int(engine.rows().size()), rows / 5 + 1); // İlker only
+        QCOMPARE(int(engine.rows().size()), rows - (rows / 5 + 1)); // every name but ayşe
     }
 
+    // Typed into a filter cell as a user types: every i is one letter whichever dot the data or
+    // the typing has, the other Turkish letters are case pairs, amounts are found as typed.
     void filterRow_data()
     {
         QTest::addColumn<QString>("columnId");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("clients");
-        QTest::newRow("istanbul finds İSTANBUL") << u"MUVEKKIL"_s << u"istanbul"_s
-                                                 << QStringList{u"istanbul şube"_s, u"İSTANBUL TİCARET"_s};
-        QTest::newRow("İSTANBUL finds istanbul") << u"MUVEKKIL"_s << u"İSTANBUL"_s
-                                                 << QStringList{u"istanbul şube"_s, u"İSTANBUL TİCARET"_s};
+        const QStringList istanbul{u"istanbul şube"_s, u"İSTANBUL TİCARET"_s};
+        QTest::newRow("istanbul finds İSTANBUL") << u"MUVEKKIL"_s << u"istanbul"_s << istanbul;
+        QTest::newRow("İSTANBUL finds istanbul") << u"MUVEKKIL"_s << u"İSTANBUL"_s << istanbul;
+        QTest::newRow("ali finds ALI VELI") << u"MUVEKKIL"_s << u"ali"_s << QStringList{u"ALI VELI"_s};
         QTest::newRow("ışık finds IŞIK") << u"MUVEKKIL"_s << u"ışık"_s << QStringList{u"IŞIK HUKUK"_s};
-        QTest::newRow("i never matches ı") << u"MUVEKKIL"_s << u"i"_s
-                                           << QStringList{u"ilik"_s, u"istanbul şube"_s, u"İSTANBUL TİCARET"_s};
-        QTest::newRow("I is the dotless letter") << u"MUVEKKIL"_s << u"I"_s
-                                                 << QStringList{u"Ahmet Yılmaz"_s, u"Çağrı Gündoğdu"_s, u"IŞIK HUKUK"_s, u"ılık su"_s};
+        QTest::newRow("a wrong dot still finds") << u"MUVEKKIL"_s << u"işik"_s << QStringList{u"IŞIK HUKUK"_s};
+        QTest::newRow("İLİK finds ılık and ilik") << u"MUVEKKIL"_s << u"İLİK"_s << QStringList{u"ilik"_s, u"ılık su"_s};
+        QTest::newRow("ş pair") << u"MUVEKKIL"_s << u"ŞEKER"_s << QStringList{u"Şeker Ltd"_s};
+        QTest::newRow("ç, ğ, ü pairs") << u"MUVEKKIL"_s << u"ÇAĞRI GÜNDOĞDU"_s << QStringList{u"Çağrı Gündoğdu"_s};
+        QTest::newRow("ö pair") << u"MUVEKKIL"_s << u"ödemiş"_s << QStringList{u"Ödemiş Ltd"_s};
         QTest::newRow("substring inside") << u"MUVEKKIL"_s << u"EKER"_s << QStringList{u"Şeker Ltd"_s};
         QTest::newRow("date as shown") << u"TARIH"_s << u".12.2008"_s
                                        << QStringList{u"Şeker Ltd"_s, u"İSTANBUL TİCARET"_s};
+        const QStringList positive{u"ALI VELI"_s}, negative{u"Ödemiş Ltd"_s};
+        QTest::newRow("amount, digits only") << u"BORCU"_s << u"1417"_s << positive;
+        QTest::newRow("amount with decimals") << u"BORCU"_s << u"1417,00"_s << positive;
+        QTest::newRow("amount with thousands") << u"BORCU"_s << u"1.417"_s << positive;
         QTest::newRow("amount as shown") << u"BORCU"_s << u"1.500,00"_s << QStringList{u"İSTANBUL TİCARET"_s};
+        QTest::newRow("negative amount") << u"BORCU"_s << u"-1086"_s << negative;
+        QTest::newRow("negative with a minus sign") << u"BORCU"_s << u"\u22121.086,00"_s << negative;
+        QTest::newRow("amount without its sign") << u"BORCU"_s << u"1086"_s << negative;
+        QTest::newRow("negative decimals") << u"BORCU"_s << u"-12,5"_s << QStringList{u"ilik"_s};
         QTest::newRow("nothing") << u"MUVEKKIL"_s << u"zz"_s << QStringList{};
     }
     void filterRow()
@@ -208,13 +241,21 @@ private slots:
         QFETCH(QString, columnId);
         QFETCH(QString, text);
         QFETCH(QStringList, clients);
-        GridUnderTest t;
-        t.grid.setFilterText(columnId, text);
+        const QList<Movement> extras = {
+            {u"07.07.2009"_s, u"H-8"_s, u"ALI VELI"_s, u"2009/7"_s, 141700, NoAmount, u"False"_s, 1},
+            {u"08.07.2009"_s, u"K-9"_s, u"Ödemiş Ltd"_s, u"2009/8"_s, -108600, NoAmount, u"False"_s, 2},
+        };
+        GridUnderTest t(Sample + extras);
+        t.showActive();
+        t.grid.openFilterCell(columnId);
+        QLineEdit* editor = t.grid.filterEditor(columnId);
+        QTRY_COMPARE(QApplication::focusWidget(), editor);
+        typeText(editor, text);
         clients.sort();
-        QCOMPARE(clientsShown(t.grid), clients);
+        QTRY_COMPARE(clientsShown(t.grid), clients);
         QCOMPARE(t.grid.visibleRowCount(), clients.size());
         t.grid.clearFilters();
-        QCOMPARE(t.grid.visibleRowCount(), Sample.size());
+        QCOMPARE(t.grid.visibleRowCount(), t.data->rowCount());
     }
 
     // The real path: click the prompt, type, the rows filter after the pause; the prompt comes
@@ -301,7 +342,7 @@ private slots:
     {
         QTest::addColumn<QString>("columnId");
         QTest::addColumn<bool>("descending");
-        QTest::addColumn<QStringList>("evrak");
+        QTest::addColumn<QStringList>("documents");
         QTest::newRow("date") << u"TARIH"_s << false
                               << QStringList{u"G-6"_s, u"C-3"_s, u"E-10"_s, u"E-2"_s, u"D-4"_s, u"F-5"_s, u"A-7"_s, u"B-1"_s};
         QTest::newRow("date descending") << u"TARIH"_s << true
@@ -315,10 +356,10 @@ private slots:
     {
         QFETCH(QString, columnId);
         QFETCH(bool, descending);
-        QFETCH(QStringList, evrak);
+        QFETCH(QStringList, documents);
         GridUnderTest t;
         t.grid.sortBy(columnId, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
-        QCOMPARE(columnTexts(t.grid, u"EVRAK_NO"_s), evrak);
+        QCOMPARE(columnTexts(t.grid, u"EVRAK_NO"_s), documents);
         QVERIFY(t.grid.mainView()->filterHeader()->isSortIndicatorShown());
         QCOMPARE(t.grid.mainView()->filterHeader()->sortIndicatorSection(), column(t.grid, columnId));
     }
@@ -329,12 +370,12 @@ private slots:
         t.showActive();
         QHeaderView* header = t.grid.mainView()->horizontalHeader();
         QCOMPARE(header->viewport()->height(), grid::FilterHeader::CaptionHeight); // the filter row lies below
-        const QPoint onTarih(header->sectionViewportPosition(column(t.grid, u"TARIH"_s)) + 10, 10);
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onTarih);
+        const QPoint onDateHeader(header->sectionViewportPosition(column(t.grid, u"TARIH"_s)) + 10, 10);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onDateHeader);
         QCOMPARE(t.grid.sortColumn(), u"TARIH"_s);
         QCOMPARE(t.grid.sortOrder(), Qt::AscendingOrder);
         QCOMPARE(columnTexts(t.grid, u"TARIH"_s).first(), u"05.05.2008"_s);
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onTarih);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onDateHeader);
         QCOMPARE(t.grid.sortOrder(), Qt::DescendingOrder);
         QCOMPARE(columnTexts(t.grid, u"TARIH"_s).first(), u"11.03.2009"_s);
     }
@@ -414,12 +455,7 @@ private slots:
         GridUnderTest t;
         t.showActive();
         grid::GroupByStrip* strip = t.grid.groupStrip();
-        auto drop = [strip](const QWidget* owner, const QString& id, int x) {
-            const std::unique_ptr<QMimeData> mime(grid::GroupByStrip::mimeFor(owner, id));
-            QDropEvent event(QPointF(x, strip->height() / 2), Qt::MoveAction, mime.get(), Qt::LeftButton, {});
-            // Straight to the widget: the application delivers drops only to a live drag's target.
-            static_cast<QObject*>(strip)->event(&event);
-        };
+        auto drop = [strip](const QWidget* owner, const QString& id, int x) { dropOnGroupBox(strip, owner, id, x); };
         const int farRight = strip->width() - 5;
         drop(&t.grid, u"DOSYA_NO"_s, 5);
         drop(&t.grid, u"MUVEKKIL"_s, 2);
@@ -451,10 +487,10 @@ private slots:
         GridUnderTest t;
         QMenu* menu = t.grid.columnChooser()->menu();
         emit menu->aboutToShow();
-        QAction* evrak = menu->findChild<QAction*>(u"show_EVRAK_NO"_s);
-        QVERIFY(evrak && evrak->isChecked());
+        QAction* showDocument = menu->findChild<QAction*>(u"show_EVRAK_NO"_s);
+        QVERIFY(showDocument && showDocument->isChecked());
         QCOMPARE(menu->actions().size(), t.grid.columnCount());
-        evrak->trigger();
+        showDocument->trigger();
         QVERIFY(!t.grid.isColumnVisible(u"EVRAK_NO"_s));
         QVERIFY(t.grid.mainView()->horizontalHeader()->isSectionHidden(column(t.grid, u"EVRAK_NO"_s)));
         emit menu->aboutToShow();
@@ -573,7 +609,7 @@ private slots:
         QCOMPARE(t.grid.currentLine(), -1);
     }
 
-    // Typing on a row searches the focused column by Turkish-folded prefix.
+    // Typing on a row searches the focused column by folded prefix, every i alike.
     void incrementalSearch()
     {
         GridUnderTest t;
@@ -581,8 +617,11 @@ private slots:
         QTableView* view = t.grid.mainView();
         view->setCurrentIndex(t.grid.model()->index(0, column(t.grid, u"MUVEKKIL"_s)));
         typeText(view, u"ı"_s);
+        QCOMPARE(t.data->currentRow(), 0); // İSTANBUL TİCARET starts with the letter too
+        typeText(view, u"ş"_s);
         QCOMPARE(t.data->currentRow(), 1); // IŞIK HUKUK
-        typeText(view, u"l"_s);
+        QTest::qWait(QApplication::keyboardInputInterval() + 50);
+        typeText(view, u"İLI"_s);
         QCOMPARE(t.data->currentRow(), 2); // ılık su
         typeText(view, u"x"_s);
         QCOMPARE(t.data->currentRow(), 2); // nothing starts so; the key is refused
@@ -623,8 +662,79 @@ private slots:
         // Ungrouping shows the column again, with its stored width; the hidden one stays hidden.
         b.grid.ungroup(u"MUVEKKIL"_s);
         QVERIFY(!header->isSectionHidden(column(b.grid, u"MUVEKKIL"_s)));
-        QCOMPARE(header->sectionSize(column(b.grid, u"MUVEKKIL"_s)), 150);
+        QCOMPARE(header->sectionSize(column(b.grid, u"MUVEKKIL"_s)), a.grid.columnWidth(u"MUVEKKIL"_s));
         QVERIFY(header->isSectionHidden(column(b.grid, u"EVRAK_NO"_s)));
+    }
+
+    // Designed widths follow the font, so the data they were made for fits: an 11-digit phone
+    // number and a date, in the default font and in a large one.
+    void designedWidthsFitTheirData_data()
+    {
+        QTest::addColumn<int>("pixelSize");
+        QTest::newRow("default font") << 0;
+        QTest::newRow("large font") << 22;
+    }
+    void designedWidthsFitTheirData()
+    {
+        QFETCH(int, pixelSize);
+        fb::Dataset data(u"clients"_s);
+        data.declareField(u"TEL"_s, fb::FieldType::Text);
+        data.declareField(u"TARIH"_s, fb::FieldType::Date);
+        data.open();
+        data.append();
+        data.setCurrentValue(0, u"02163456789"_s);
+        data.setCurrentValue(1, QDate(2008, 12, 31));
+        data.post();
+        DataGrid g;
+        if (pixelSize > 0) {
+            QFont font = g.font();
+            font.setPixelSize(pixelSize);
+            g.setFont(font);
+        }
+        g.setColumns({{.id = u"TEL"_s, .caption = u"Telefon 1"_s, .field = u"TEL"_s, .width = 85},
+                      {.id = u"TARIH"_s, .caption = u"Tarih"_s, .field = u"TARIH"_s, .width = 75, .kind = grid::ColumnKind::Date}});
+        g.setDataset(&data);
+        const QFontMetrics metrics(g.mainView()->font());
+        const int margins = 2 * (QApplication::style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+        for (const QString& id : {u"TEL"_s, u"TARIH"_s}) {
+            const int c = g.columnIndex(id);
+            const QString text = g.model()->index(0, c).data().toString();
+            QVERIFY2(g.mainView()->horizontalHeader()->sectionSize(c) - margins >= metrics.horizontalAdvance(text),
+                     qPrintable(text));
+        }
+    }
+
+    // A width the user set is kept as the file stores it. A column left at its designed width
+    // is stored as designed and shown scaled to the font, also when an older file holds it.
+    void layoutKeepsUserWidthsAndScalesDesignedOnes()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"GrdIslem"_s);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[Grid]\nFormat=1\nColumns=TARIH,DOSYA_NO\nGroups=\nGroupsDescending=\n"
+                       "[Column.TARIH]\nWidth=75\nVisible=1\n[Column.DOSYA_NO]\nWidth=70\nVisible=1\n");
+        }
+        const std::unique_ptr<fb::Dataset> data = movementDataset(Sample);
+        DataGrid g;
+        QFont large = g.font();
+        large.setPixelSize(22); // well above the designed font, whatever this machine's default
+        g.setFont(large);
+        g.setColumns(movementColumns());
+        g.setDataset(data.get());
+        const int designedDate = g.columnWidth(u"TARIH"_s);
+        QVERIFY(designedDate > 75);
+        QVERIFY(grid::restoreGridLayout(g, path));
+        QCOMPARE(g.columnWidth(u"TARIH"_s), designedDate);
+        QCOMPARE(g.mainView()->horizontalHeader()->sectionSize(column(g, u"DOSYA_NO"_s)), 70);
+
+        g.setColumnWidth(u"EVRAK_NO"_s, 120);
+        QVERIFY(grid::saveGridLayout(g, path));
+        const platform::IniFile ini(path);
+        QCOMPARE(ini.readString(u"Column.TARIH"_s, u"Width"_s), u"75"_s);
+        QCOMPARE(ini.readString(u"Column.DOSYA_NO"_s, u"Width"_s), u"70"_s);
+        QCOMPARE(ini.readString(u"Column.EVRAK_NO"_s, u"Width"_s), u"120"_s);
     }
 
     void damagedLayoutLeavesDesign_data()
@@ -662,7 +772,7 @@ private slots:
     {
         GridUnderTest t;
         t.showActive();
-        t.grid.setFilterText(u"MUVEKKIL"_s, u"ilik"_s);
+        t.grid.setFilterText(u"MUVEKKIL"_s, u"şeker"_s);
         QCOMPARE(t.grid.visibleRowCount(), 1);
         grid::StartRecordSearch(&t.grid, u"EVRAK_NO"_s);
         QCOMPARE(t.grid.visibleRowCount(), Sample.size());
@@ -675,14 +785,15 @@ private slots:
         QTRY_COMPARE(t.grid.visibleRowCount(), 2);
     }
 
-    // The file holds what passes the filter, in the grid's order with groups expanded, the
-    // shown columns in their order, numbers as numbers and dates as dates.
-    void exportFilteredGrid()
+    // The file holds what passes the filter, in the grid's order with every group expanded:
+    // each group's heading as the grid shows it, its rows, then its footer with the sums as
+    // numbers; the shown columns in their order, numbers as numbers and dates as dates.
+    void exportGroupedGrid()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(u"hareket.xls"_s);
         GridUnderTest t;
-        t.grid.setFilterText(u"MUVEKKIL"_s, u"İ"_s); // istanbul şube, İSTANBUL TİCARET, ilik
+        t.grid.setFilterText(u"MUVEKKIL"_s, u"İL"_s); // Ahmet Yılmaz, ılık su, ilik
         t.grid.sortBy(u"TARIH"_s);
         t.grid.setColumnVisible(u"EVRAK_NO"_s, false);
         t.grid.moveColumn(u"BORCU"_s, 0);
@@ -692,23 +803,62 @@ private slots:
 
         excel::XlsReader reader;
         QVERIFY2(reader.open(path), qPrintable(reader.errorString()));
-        QCOMPARE(reader.rowCount(), 4);
-        QStringList header;
-        for (int c = 1; c <= reader.columnCount(); ++c)
-            header << reader.cellText(1, c);
-        QCOMPARE(header, (QStringList{u"Borcu"_s, u"Tarih"_s, u"Müvekkil"_s, u"Dosya No"_s, u"Dosya Kapandı"_s,
-                                      u"Alacağı"_s, u" "_s}));
-        auto row = [&](int r) {
-            QStringList cells;
-            for (int c = 1; c <= reader.columnCount(); ++c)
-                cells << reader.cellText(r, c);
-            return cells;
-        };
-        // Grouped by the flag: "False" before "True", each group by date.
-        QCOMPARE(row(2), (QStringList{u"1500"_s, u"15.12.2008"_s, u"İSTANBUL TİCARET"_s, u"2008/1"_s, u"False"_s, QString(), u"1"_s}));
-        QCOMPARE(row(3), (QStringList{u"999,99"_s, u"05.05.2008"_s, u"istanbul şube"_s, u"2008/3"_s, u"True"_s, u"0"_s, u"2"_s}));
-        QCOMPARE(row(4), (QStringList{u"-12,5"_s, u"11.03.2009"_s, u"ilik"_s, u"2009/6"_s, u"True"_s, u"5"_s, u"1"_s}));
+        QCOMPARE(reader.rowCount(), 8);
+        QCOMPARE(sheetRow(reader, 1), (QStringList{u"Borcu"_s, u"Tarih"_s, u"Müvekkil"_s, u"Dosya No"_s,
+                                                   u"Dosya Kapandı"_s, u"Alacağı"_s, u" "_s}));
+        const QString empty;
+        // "False" before "True", each group by date, each footer summing its group.
+        QCOMPARE(sheetRow(reader, 2), (QStringList{u"Dosya Kapandı : False (2)"_s, empty, empty, empty, empty, empty, empty}));
+        QCOMPARE(sheetRow(reader, 2).first(), t.grid.model()->index(0, 0).data().toString());
+        QCOMPARE(sheetRow(reader, 3), (QStringList{u"0,25"_s, u"20.02.2009"_s, u"Ahmet Yılmaz"_s, u"2009/2"_s, u"False"_s, u"1"_s, u"1"_s}));
+        QCOMPARE(sheetRow(reader, 4), (QStringList{u"100"_s, u"10.03.2009"_s, u"ılık su"_s, u"2009/5"_s, u"False"_s, u"10"_s, empty}));
+        QCOMPARE(sheetRow(reader, 5), (QStringList{u"100,25"_s, empty, empty, empty, empty, u"11"_s, empty}));
+        QCOMPARE(sheetRow(reader, 6), (QStringList{u"Dosya Kapandı : True (1)"_s, empty, empty, empty, empty, empty, empty}));
+        QCOMPARE(sheetRow(reader, 7), (QStringList{u"-12,5"_s, u"11.03.2009"_s, u"ilik"_s, u"2009/6"_s, u"True"_s, u"5"_s, u"1"_s}));
+        QCOMPARE(sheetRow(reader, 8), (QStringList{u"-12,5"_s, empty, empty, empty, empty, u"5"_s, empty}));
         QVERIFY(widgets::MessageBox::shown().isEmpty());
+    }
+
+    // The steps of a user: type "ışık" in the client's filter cell, drag the client header to
+    // the group-by box. The same rows stay, on screen and in the export; the chip shows the
+    // filter, and ungrouping brings the cell back with its text.
+    void groupingKeepsTheFilter()
+    {
+        const QList<Movement> rows = manyMovements();
+        const int matching = int(std::count_if(rows.begin(), rows.end(), [](const Movement& m) { return m.client == u"İlker Işık"_s; }));
+        GridUnderTest t(rows);
+        t.showActive();
+        t.grid.openFilterCell(u"MUVEKKIL"_s);
+        QLineEdit* editor = t.grid.filterEditor(u"MUVEKKIL"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), editor);
+        typeText(editor, u"ışık"_s);
+        QTRY_COMPARE(t.grid.visibleRowCount(), matching);
+
+        dropOnGroupBox(t.grid.groupStrip(), &t.grid, u"MUVEKKIL"_s, 5);
+        QCOMPARE(t.grid.groupColumns(), QStringList{u"MUVEKKIL"_s});
+        QCOMPARE(t.grid.visibleRowCount(), matching);
+        QCOMPARE(t.grid.model()->rowCount(), 1);
+        QCOMPARE(t.grid.model()->index(0, 0).data().toString(), u"Müvekkil : İlker Işık (%1)"_s.arg(matching));
+        QWidget* chip = t.grid.groupStrip()->findChild<QWidget*>(u"groupChip_MUVEKKIL"_s);
+        QVERIFY(chip);
+        QCOMPARE(chip->findChild<QLabel*>(u"groupFilter"_s)->text(), u"(filtre: ışık)"_s);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"hareket.xls"_s);
+        widgets::FileDialog::queueChoice(path, 0);
+        grid::ExportGridToXls(&t.grid, &t.grid);
+        excel::XlsReader reader;
+        QVERIFY2(reader.open(path), qPrintable(reader.errorString()));
+        QCOMPARE(reader.rowCount(), 1 + 1 + matching + 1); // header, group, rows, footer
+        const int clientColumn = int(t.grid.shownColumns().indexOf(u"MUVEKKIL"_s)) + 1;
+        for (int r = 3; r < reader.rowCount(); ++r)
+            QCOMPARE(reader.cellText(r, clientColumn), u"İlker Işık"_s);
+
+        QTest::mouseClick(chip->findChild<QToolButton*>(u"ungroup"_s), Qt::LeftButton);
+        QVERIFY(t.grid.groupColumns().isEmpty());
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->text(), u"ışık"_s);
+        QCOMPARE(t.grid.visibleRowCount(), matching);
     }
 
     void exportDialogAndErrors()
@@ -745,7 +895,7 @@ private slots:
     // More rows than .xls holds: the reason is shown and a .xlsx save is offered instead.
     void exportTooManyRowsOffersXlsx()
     {
-        fb::Dataset data(u"Tbl"_s);
+        fb::Dataset data(u"documents"_s);
         data.declareField(u"EVRAK_NO"_s, fb::FieldType::Text);
         data.open();
         for (int i = 0; i < 65536; ++i) {
