@@ -9,7 +9,11 @@
 #include "kit/CapsLock.h"
 #include "kit/Desktop.h"
 #include "kit/ProgramPaths.h"
+#include "FirebirdServer.h"
 #include "TempDataFolder.h"
+#include "data/DataFolder.h"
+#include "fb/Database.h"
+#include "kit/RecordMode.h"
 
 #include "fb/Dataset.h"
 #include "grid/DataGrid.h"
@@ -594,6 +598,65 @@ private slots:
         QTest::mouseClick(pageButton(main, u"movementsPage"_s, u"backButton"_s), Qt::LeftButton);
         QTest::mouseClick(pageButton(main, u"caseFilesPage"_s, u"backButton"_s), Qt::LeftButton);
         QCOMPARE(pages(main)->currentWidget(), clientsPage);
+    }
+
+    // --- several workstations
+
+    void twoWorkstationsShareADataFolderOnTheServer()
+    {
+        // The steps of the server setup: a data folder made on the server machine, each
+        // workstation's settings pointed at it by the setup tool, both signed in.
+        if (!testsupport::FirebirdServer::isInstalled())
+            QSKIP("the Firebird server package is not installed");
+        testsupport::FirebirdServer server;
+        server.setPassword(QString::fromLatin1(fb::Database::DefaultPassword)); // what the program uses
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        data::NewDataFolder request;
+        request.folder = server.databaseDir() + u"/tirvo"_s;
+        data::createDataFolder(request);
+        const QString onServer = server.connectionPrefix() + request.folder;
+
+        struct Workstation {
+            QString folder;
+            data::RegistryDatabase registry;
+            data::FirmDatabase db;
+            std::unique_ptr<shell::LoginDialog> login;
+        };
+        Workstation first, second;
+        for (Workstation* w : {&first, &second}) {
+            w->folder = folder_->root() + (w == &first ? u"/first"_s : u"/second"_s);
+            QCOMPARE(QProcess::execute(QString::fromUtf8(TIRVO_SETUP_TOOL),
+                                       {u"--ayarlar"_s, w->folder + u"/Ayarlar"_s, u"--sunucu"_s, onServer}),
+                     0);
+            kit::setProgramFolder(w->folder);
+            w->login = std::make_unique<shell::LoginDialog>(w->registry, w->db);
+            w->login->show();
+            QCoreApplication::processEvents();
+            childNamed<QComboBox>(w->login.get(), u"firmCodeCombo"_s)->setEditText(u"01"_s);
+            childNamed<QLineEdit>(w->login.get(), u"userNameEdit"_s)->setText(u"admin"_s);
+            childNamed<QLineEdit>(w->login.get(), u"passwordEdit"_s)->setText(u"1234"_s);
+            QTest::mouseClick(childNamed<QPushButton>(w->login.get(), u"okButton"_s), Qt::LeftButton);
+            QVERIFY(w->login->mainWindow());
+            QCOMPARE(w->db.database->databaseName().left(onServer.size()), onServer);
+        }
+
+        fb::Dataset& added = *first.db.clients.record;
+        kit::prepareRecord(added, kit::RecordMode::New);
+        added.edit();
+        added.field(u"ADI_UNVANI"_s).setString(u"Sunucu Müvekkili"_s);
+        added.post();
+        first.db.cardTransaction->commitRetaining();
+
+        QTest::mouseClick(childNamed<QToolButton>(second.login->mainWindow(), u"clientsButton"_s), Qt::LeftButton);
+        fb::Dataset& listed = *second.db.clients.list;
+        QVERIFY(listed.locate(u"ADI_UNVANI"_s, u"Sunucu Müvekkili"_s));
+
+        for (Workstation* w : {&first, &second}) {
+            delete w->login->mainWindow();
+            w->login.reset();
+            w->db.close();
+            w->registry.database->close();
+        }
     }
 };
 

@@ -86,7 +86,8 @@ bool FirebirdServer::start()
 
     m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + u"/tirvo-fbserver-XXXXXX"_s);
     m_port = findFreePort();
-    m_password = randomPassword();
+    if (m_password.isEmpty())
+        m_password = randomPassword();
     const bool started = m_dir->isValid()
         && QDir(m_dir->path()).mkpath(u"lock"_s)
         && QDir(m_dir->path()).mkpath(u"databases"_s)

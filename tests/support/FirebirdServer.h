@@ -41,8 +41,9 @@ public:
     int port() const;
     // "localhost/<port>:" — put it before an absolute database path.
     QString connectionPrefix() const;
-    // The SYSDBA password of this server.
+    // The SYSDBA password of this server: random unless set before start().
     QString password() const;
+    void setPassword(const QString &password) { m_password = password; }
     // Where tests may create databases through this server.
     QString databaseDir() const;
     QString errorString() const;
