@@ -5,6 +5,8 @@
 #include "Error.h"
 #include "Transaction.h"
 
+#include "text/TextFormat.h"
+
 #include <ibase.h>
 
 using namespace Qt::StringLiterals;
@@ -327,7 +329,7 @@ std::vector<unsigned char> Statement::buildInput(Firebird::IMessageMetadata** me
             }
             if (texts[i].size() > MaxStringBytes)
                 throw Error::truncation(u"%1: %2 bayt; bir metin alanına en çok %3 bayt gönderilebilir."_s.arg(
-                    paramLabel(i), QString::number(texts[i].size()), QString::number(MaxStringBytes)));
+                    paramLabel(i), platform::formatFixed(texts[i].size(), 0), platform::formatFixed(MaxStringBytes, 0)));
             builder->setType(&st, i, SQL_VARYING | 1);
             builder->setLength(&st, i, unsigned(qMax<qsizetype>(1, texts[i].size())));
             builder->setCharSet(&st, i, binary ? detail::CharsetOctets : detail::CharsetUtf8);
