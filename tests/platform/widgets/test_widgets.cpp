@@ -108,6 +108,7 @@ struct EditorWindow {
 
     bool showAndFocus()
     {
+        QToolTip::hideText(); // one left by an earlier test
         window.show();
         if (!QTest::qWaitForWindowActive(&window))
             return false;
@@ -206,13 +207,16 @@ struct CardBench : EditorWindow {
         records.open();
     }
 
-    QWidget* add(QWidget* editor, const QString& field)
+    QWidget* add(TextEditor kind, const QString& field)
     {
-        if (auto* line = qobject_cast<DBTextEdit*>(editor))
+        if (kind == TextEditor::Line) {
+            auto* line = new DBTextEdit;
             line->bind(&records, field);
-        if (auto* memo = qobject_cast<DBMemo*>(editor))
-            memo->bind(&records, field);
-        return EditorWindow::add(editor);
+            return EditorWindow::add(line);
+        }
+        auto* memo = new DBMemo;
+        memo->bind(&records, field);
+        return EditorWindow::add(memo);
     }
 
     // Saves the record and reads the field back from the database.
@@ -517,20 +521,23 @@ private slots:
         QTest::addColumn<QString>("initial");
         QTest::addColumn<Action>("action");
         QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("cut");
         const QString longText = u"Uzun açıklama’€ "_s.repeated(2500); // 40,000 characters
         using E = TextEditor;
         QTest::newRow("line, typed past VARCHAR(10)") << E::Line << u"ADI"_s << QString()
-                                                      << typing(u"abcdefghijkl"_s) << u"abcdefghij"_s;
+                                                      << typing(u"abcdefghijkl"_s) << u"abcdefghij"_s << true;
         QTest::newRow("line, pasted in the middle") << E::Line << u"ADI"_s << u"abcdef"_s
-                                                    << pasting(u"123456789"_s, 3) << u"abc1234def"_s;
+                                                    << pasting(u"123456789"_s, 3) << u"abc1234def"_s << true;
         QTest::newRow("line, pasted over all") << E::Line << u"ADI"_s << u"abcdefghij"_s
-                                               << pasting(u"ığüşöçİĞÜŞÖÇ"_s) << u"ığüşöçİĞÜŞ"_s;
+                                               << pasting(u"ığüşöçİĞÜŞÖÇ"_s) << u"ığüşöçİĞÜŞ"_s << true;
         QTest::newRow("memo, typed past VARCHAR(10)") << E::Memo << u"NOTLAR"_s << QString()
-                                                      << typing(u"abcdefghijkl"_s) << u"abcdefghij"_s;
+                                                      << typing(u"abcdefghijkl"_s) << u"abcdefghij"_s << true;
         QTest::newRow("memo, pasted at the end") << E::Memo << u"NOTLAR"_s << u"abc"_s
-                                                 << pasting(u"1234567890"_s, 3) << u"abc1234567"_s;
+                                                 << pasting(u"1234567890"_s, 3) << u"abc1234567"_s << true;
+        QTest::newRow("memo, filled to the last character") << E::Memo << u"NOTLAR"_s << u"abc"_s
+                                                            << pasting(u"1234567"_s, 3) << u"abc1234567"_s << false;
         QTest::newRow("memo, a blob takes a long text") << E::Memo << u"ACIKLAMA"_s << QString()
-                                                        << pasting(longText) << longText;
+                                                        << pasting(longText) << longText << false;
     }
 
     void editorsTakeNoMoreThanTheirColumn()
@@ -540,20 +547,17 @@ private slots:
         QFETCH(QString, initial);
         QFETCH(Action, action);
         QFETCH(QString, stored);
+        QFETCH(bool, cut);
 
         CardBench card;
         card.records.edit();
         card.records.field(field).setString(initial);
         card.records.post();
-        QWidget* editor = card.add(kind == TextEditor::Line ? static_cast<QWidget*>(new DBTextEdit)
-                                                            : new DBMemo,
-                                   field);
+        QWidget* editor = card.add(kind, field);
         QVERIFY(card.showAndFocus());
-        QToolTip::hideText();
 
         action(editor);
         QVERIFY2(shown(editor) == stored, qPrintable(shown(editor).left(40))); // not all 40,000 characters
-        const bool cut = stored.size() == 10;
         QCOMPARE(shownHint().contains(u"Bu alana en fazla 10 karakter yazılabilir."_s), cut);
         QVERIFY(card.saved(field) == stored);
         QVERIFY(MessageBox::shown().isEmpty());
@@ -596,11 +600,8 @@ private slots:
 
         CardBench card;
         const QString field = kind == TextEditor::Line ? u"UNVAN"_s : u"ACIKLAMA"_s;
-        QWidget* editor = card.add(kind == TextEditor::Line ? static_cast<QWidget*>(new DBTextEdit)
-                                                            : new DBMemo,
-                                   field);
+        QWidget* editor = card.add(kind, field);
         QVERIFY(card.showAndFocus());
-        QToolTip::hideText();
 
         action(editor);
         QCOMPARE(shown(editor), stored);
