@@ -179,8 +179,9 @@ private slots:
     void aTooLongNameIsReportedAndTheCardStaysOpen()
     {
         QVERIFY(inCard(CardMode::cmNew, 0, [this](TFrm_Cari_Kart* card) {
-            card->ed1->setText(QString(251, u'Ş'));
-            emit card->ed1->textEdited(card->ed1->text());
+            // Put in the record directly: the name editor itself takes no more than its 250 characters.
+            dm_->Tbl_Muvekkil->edit();
+            dm_->Tbl_Muvekkil->field(u"ADI_UNVANI"_s).setString(QString(251, u'Ş'));
             QTest::mouseClick(card->saveButton(), Qt::LeftButton);
             QCOMPARE(widgets::MessageBox::shown().size(), 1);
             QCOMPARE(widgets::MessageBox::shown().last().caption, u"Hata"_s);
