@@ -212,15 +212,16 @@ private slots:
 
     void aTooLongNameIsReportedAndTheDialogStaysOpen()
     {
-        QVERIFY(inDialog(RecordMode::New, 0, [](ClientDialog* dialog) {
-            widgets::DBTextEdit* name = nameEdit(dialog);
-            name->setText(QString(251, u'Ş'));
-            emit name->textEdited(name->text());
+        QVERIFY(inDialog(RecordMode::New, 0, [this](ClientDialog* dialog) {
+            // Put in the record directly: the name editor itself takes no more than its 250 characters.
+            db_->clients.record->edit();
+            db_->clients.record->field(u"ADI_UNVANI"_s).setString(QString(251, u'Ş'));
             click(dialog, u"saveButton"_s);
             QCOMPARE(widgets::MessageBox::shown().size(), 1);
             QCOMPARE(widgets::MessageBox::shown().last().caption, u"Hata"_s);
             QVERIFY(widgets::MessageBox::shown().last().text.contains(u"sığmıyor"_s));
             QVERIFY(dialog->isVisible()); // the user can correct the name
+            widgets::DBTextEdit* name = nameEdit(dialog);
             name->setText(u"Kısa"_s);
             emit name->textEdited(name->text());
             click(dialog, u"saveButton"_s);

@@ -6,6 +6,8 @@
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 
+#include "FirebirdServer.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,9 +49,9 @@ private:
     std::unique_ptr<fb::Database> db_;
     std::unique_ptr<fb::Transaction> tr_;
 
-    std::unique_ptr<fb::Dataset> kisiDataset()
+    std::unique_ptr<fb::Dataset> peopleDataset()
     {
-        auto ds = std::make_unique<fb::Dataset>(u"Tbl_Kisi"_s);
+        auto ds = std::make_unique<fb::Dataset>(u"people"_s);
         ds->setDatabase(db_.get());
         ds->setTransaction(tr_.get());
         ds->setSelectSql(u"select * from KISI order by ID"_s);
@@ -185,7 +187,7 @@ private slots:
             ins.setParam(1, text);
             ins.execute();
         }
-        auto ds = kisiDataset();
+        auto ds = peopleDataset();
         ds->open();
         QCOMPARE(ds->field(u"NOTLAR"_s).asString(), small);
         ds->next();
@@ -194,7 +196,7 @@ private slots:
 
     void newRecordTakesGeneratorAndDefaults()
     {
-        auto ds = kisiDataset();
+        auto ds = peopleDataset();
         ds->open();
         QVERIFY(ds->isEmpty());
         ds->append();
@@ -220,7 +222,7 @@ private slots:
 
     void storeAndReadBack()
     {
-        auto ds = kisiDataset();
+        auto ds = peopleDataset();
         ds->open();
         ds->append();
         ds->field(u"ADI"_s).setString(u"Ayşe"_s);
@@ -250,7 +252,7 @@ private slots:
 
     void quoteAndOverlongText()
     {
-        auto ds = kisiDataset();
+        auto ds = peopleDataset();
         ds->open();
         ds->append();
         ds->field(u"ADI"_s).setString(u"D'Artagnan"_s);
@@ -271,11 +273,143 @@ private slots:
         QCOMPARE(scalar(u"select count(*) from KISI where ADI = 'D''Artagnan'"_s, tr_.get()), 1);
     }
 
+    void longTextsAreStoredWholeOrRefused_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("fits");
+        // "’" and "€" are one byte in the WIN1254 columns but three in UTF-8, as the text travels.
+        const QString quote = u"’"_s;
+        const QString euro = u"€"_s;
+        const QList<std::pair<const char*, QString>> texts{
+            {"32.765 bytes", QString(u'a').repeated(32765)},
+            {"32.765 bytes of ’ and €", quote.repeated(5460) + euro.repeated(5461) + u"aa"_s},
+            {"32.766 bytes", euro.repeated(10922)},
+            {"65.535 bytes", quote.repeated(21845)},
+            {"65.536 bytes", QString(u'a').repeated(65536)},
+            {"65.547 bytes", quote.repeated(21849)}, // its length once wrapped to 11 bytes: one "’" stored
+        };
+        for (const auto& [name, text] : texts) {
+            QTest::addRow("VARCHAR(32765), %s", name) << u"WIDE"_s << text << (text.toUtf8().size() <= 32765);
+            QTest::addRow("blob, %s", name) << u"NOTES"_s << text << true;
+        }
+        QTest::newRow("VARCHAR(250), 250 characters") << u"SHORT"_s << quote.repeated(250) << true;
+        QTest::newRow("VARCHAR(250), 251 characters") << u"SHORT"_s << quote.repeated(251) << false;
+        // Once stored as ten "a" without a word.
+        QTest::newRow("VARCHAR(250), 65.546 bytes") << u"SHORT"_s << QString(u'a').repeated(65546) << false;
+    }
+
+    void longTextsAreStoredWholeOrRefused()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, text);
+        QFETCH(bool, fits);
+        // WIDE holds as many bytes as a string in a message may carry; a WIN1254 column could not show
+        // that limit, as its text travels as UTF-8 and the server takes at most 8191 characters of it.
+        fb::runScript(db_.get(), u"create table TEXTS (ID integer not null primary key, SHORT varchar(250), "
+                                 u"WIDE varchar(32765) character set none, NOTES blob sub_type text)"_s);
+        fb::Statement ins(db_.get(), tr_.get());
+        ins.setSql(u"insert into TEXTS (ID, %1) values (1, ?)"_s.arg(column));
+        ins.setParam(0, text);
+        try {
+            ins.execute();
+            QVERIFY2(fits, "a text too long for its column was taken");
+        } catch (const fb::Error& e) {
+            QVERIFY2(!fits, qPrintable(e.message()));
+            QCOMPARE(e.kind(), fb::Error::Kind::Truncation);
+            QVERIFY(e.message().startsWith(u"Girilen değer alanına sığmıyor"_s));
+        }
+        fb::Statement sel(db_.get(), tr_.get());
+        sel.setSql(u"select %1 from TEXTS"_s.arg(column));
+        sel.execute();
+        QCOMPARE(sel.fetch(), fits);
+        if (fits)
+            QVERIFY(sel.value(0).toString() == text); // QCOMPARE would print 65,000 characters
+    }
+
+    void unencodableTextHasATurkishLead_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("emoji") << u"Ali 😀"_s;
+        QTest::newRow("Cyrillic") << u"Жук"_s;
+    }
+
+    void unencodableTextHasATurkishLead()
+    {
+        QFETCH(QString, text);
+        fb::Statement ins(db_.get(), tr_.get());
+        ins.setSql(u"insert into KISI (ID, ADI) values (1, ?)"_s);
+        ins.setParam(0, text);
+        try {
+            ins.execute();
+            QFAIL("a text the column cannot hold was stored");
+        } catch (const fb::Error& e) {
+            QCOMPARE(e.kind(), fb::Error::Kind::Unencodable);
+            QVERIFY2(e.message().startsWith(u"Metinde veri tabanının saklayamadığı karakterler var"_s),
+                     qPrintable(e.message()));
+            QVERIFY(!e.serverText().isEmpty());
+            QVERIFY(e.message().endsWith(e.serverText())); // the server's own words below
+        }
+        QCOMPARE(scalar(u"select count(*) from KISI"_s, tr_.get()), 0);
+    }
+
+    void textColumnsKnowTheirLength()
+    {
+        auto ds = peopleDataset();
+        ds->open();
+        QCOMPARE(ds->field(u"ADI"_s).maxLength(), 40); // in characters, though the column travels as UTF-8
+        QCOMPARE(ds->field(u"ETIKET"_s).maxLength(), 60);
+        QCOMPARE(ds->field(u"NOTLAR"_s).maxLength(), 0);
+        QCOMPARE(ds->field(u"TUTAR"_s).maxLength(), 0);
+    }
+
+    void serverRefusalAndLostConnectionHaveTurkishLeads()
+    {
+        if (!testsupport::FirebirdServer::isInstalled())
+            QSKIP("the Firebird server package is not installed");
+        testsupport::FirebirdServer server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        const QString name = server.connectionPrefix() + server.databaseDir() + u"/t.fdb"_s;
+        fb::Database::create(name, u"SYSDBA"_s, server.password());
+
+        fb::Database db;
+        db.setDatabaseName(name);
+        db.setPassword(u"yanlis"_s);
+        try {
+            db.open();
+            QFAIL("a wrong password was taken");
+        } catch (const fb::Error& e) {
+            QCOMPARE(e.kind(), fb::Error::Kind::LoginRefused);
+            QVERIFY(e.message().startsWith(u"Veri tabanı sunucusu girişi kabul etmedi"_s));
+            QVERIFY2(e.message().contains(u"Your user name and password are not defined"_s), qPrintable(e.message()));
+        }
+
+        db.setPassword(server.password());
+        db.open();
+        fb::Transaction tr(&db);
+        fb::Statement s(&db, &tr);
+        s.setSql(u"select count(*) from rdb$relations"_s);
+        s.execute();
+        QVERIFY(s.fetch());
+        s.close();
+        server.stop();
+        try {
+            s.execute();
+            s.fetch();
+            QFAIL("a statement ran on a stopped server");
+        } catch (const fb::Error& e) {
+            QCOMPARE(e.kind(), fb::Error::Kind::ConnectionLost);
+            QVERIFY(e.message().startsWith(u"Veri tabanı sunucusuyla bağlantı koptu"_s));
+            QVERIFY(!e.serverText().isEmpty());
+            QVERIFY2(e.message().endsWith(e.serverText()), qPrintable(e.message()));
+        }
+    }
+
     void navigationLocateRefreshDelete()
     {
         fb::runScript(db_.get(), u"insert into KISI (ID, ADI) values (1, 'a'); insert into KISI (ID, ADI) values (2, 'b');"
                                  u"insert into KISI (ID, ADI) values (3, 'c'); insert into KISI (ID, ADI) values (4, 'd');"_s);
-        auto ds = kisiDataset();
+        auto ds = peopleDataset();
         ds->open();
         QCOMPARE(ds->rowCount(), 4);
         QVERIFY(ds->locateKey(3));
@@ -301,7 +435,7 @@ private slots:
     void viewOnlyRefusesSilently()
     {
         fb::runScript(db_.get(), u"insert into KISI (ID, ADI) values (1, 'a')"_s);
-        auto ds = kisiDataset();
+        auto ds = peopleDataset();
         ds->open();
         ds->setCanModify(false);
         ds->edit();
@@ -323,8 +457,8 @@ private slots:
         fb::runScript(db_.get(), u"insert into KISI (ID, ADI) values (1, 'a'); insert into KISI (ID, ADI) values (2, 'b');"
                                  u"insert into NOTE values (10, 1, 'x'); insert into NOTE values (11, 1, 'y');"
                                  u"insert into NOTE values (12, 2, 'z'); set generator GEN_KISI_ID to 100;"_s);
-        auto master = kisiDataset();
-        fb::Dataset detail(u"Tbl_Note"_s);
+        auto master = peopleDataset();
+        fb::Dataset detail(u"notes"_s);
         detail.setDatabase(db_.get());
         detail.setTransaction(tr_.get());
         detail.setSelectSql(u"select * from NOTE where kisi_id=:kisi_id order by ID"_s);
@@ -342,28 +476,29 @@ private slots:
 
     void inMemoryRecord()
     {
-        fb::Dataset sorgu(u"Tbl_Sorgu"_s);
-        sorgu.declareField(u"UNVANI"_s, fb::FieldType::Text);
-        sorgu.declareField(u"PERSONEL"_s, fb::FieldType::Integer);
-        sorgu.declareField(u"ftarih"_s, fb::FieldType::Date);
-        sorgu.open();
-        QVERIFY(sorgu.isEmpty());
-        sorgu.edit(); // an empty set begins its one row
-        sorgu.field(u"unvani"_s).setString(u"ali"_s);
-        sorgu.field(u"FTARIH"_s).setString(u"01.03.2009"_s);
-        sorgu.refresh(); // posts the pending edit
-        QCOMPARE(sorgu.rowCount(), 1);
-        QCOMPARE(sorgu.field(u"UNVANI"_s).asString(), u"ali"_s);
-        QCOMPARE(sorgu.field(u"ftarih"_s).asDate(), QDate(2009, 3, 1));
-        QCOMPARE(sorgu.field(u"PERSONEL"_s).asInteger(), 0);
-        sorgu.close();
-        sorgu.open();
-        QVERIFY(sorgu.isEmpty()); // closing discards the values
+        fb::Dataset filter(u"filter"_s);
+        filter.declareField(u"UNVANI"_s, fb::FieldType::Text);
+        filter.declareField(u"PERSONEL"_s, fb::FieldType::Integer);
+        filter.declareField(u"ftarih"_s, fb::FieldType::Date);
+        filter.open();
+        QVERIFY(filter.isEmpty());
+        QCOMPARE(filter.field(u"UNVANI"_s).maxLength(), 0); // declared in code: no limit
+        filter.edit(); // an empty set begins its one row
+        filter.field(u"unvani"_s).setString(u"ali"_s);
+        filter.field(u"FTARIH"_s).setString(u"01.03.2009"_s);
+        filter.refresh(); // posts the pending edit
+        QCOMPARE(filter.rowCount(), 1);
+        QCOMPARE(filter.field(u"UNVANI"_s).asString(), u"ali"_s);
+        QCOMPARE(filter.field(u"ftarih"_s).asDate(), QDate(2009, 3, 1));
+        QCOMPARE(filter.field(u"PERSONEL"_s).asInteger(), 0);
+        filter.close();
+        filter.open();
+        QVERIFY(filter.isEmpty()); // closing discards the values
     }
 
     void nestedTransactionLeavesOuterWorkAlone()
     {
-        auto outer = kisiDataset();
+        auto outer = peopleDataset();
         outer->open();
         outer->append();
         outer->post(); // pending in the outer level

@@ -114,6 +114,24 @@ void TestSettings::read_data()
                                             << u"A"_s << u"k"_s << u"yok"_s;
     QTest::newRow("last line without line ending") << QByteArray("[A]\r\nk=1")
                                                    << u"A"_s << u"k"_s << u"1"_s;
+
+    // The same file as a text editor may save it.
+    const QString saved = u"[DB_YOL]\r\nVeri Tabanı Yol=C:\\Müvekkil Ş\r\n"_s;
+    const QByteArray utf16le(reinterpret_cast<const char *>(saved.utf16()), saved.size() * 2);
+    QByteArray utf16be = utf16le;
+    for (qsizetype i = 0; i + 1 < utf16be.size(); i += 2)
+        std::swap(utf16be[i], utf16be[i + 1]);
+    const QList<std::pair<const char *, QByteArray>> encodings{
+        {"UTF-8 with BOM", "\xEF\xBB\xBF" + saved.toUtf8()},
+        {"UTF-8 without BOM", saved.toUtf8()},
+        {"UTF-16 LE with BOM", "\xFF\xFE" + utf16le},
+        {"UTF-16 BE with BOM", "\xFE\xFF" + utf16be},
+        {"Windows-1254", toWin1254(saved)},
+    };
+    for (const auto &[name, bytes] : encodings)
+        QTest::newRow(name) << bytes << u"DB_YOL"_s << u"Veri Tabanı Yol"_s << u"C:\\Müvekkil Ş"_s;
+    QTest::newRow("ASCII after a UTF-8 BOM") << QByteArray("\xEF\xBB\xBF[A]\r\nk=1\r\n")
+                                             << u"A"_s << u"k"_s << u"1"_s;
 }
 
 void TestSettings::read()
@@ -174,6 +192,11 @@ void TestSettings::write_data()
         << QByteArray("[A]\r\nk=1\r\n[a]\r\nk=2\r\n")
         << QList<IniWrite>{{u"A"_s, u"k"_s, u"9"_s}, {u"a"_s, u"j"_s, u"8"_s}}
         << QByteArray("[A]\r\nk=9\r\nj=8\r\n[a]\r\nk=2\r\n");
+
+    QTest::newRow("UTF-8 file written back as Windows-1254")
+        << QByteArray("\xEF\xBB\xBF; ayarlar\xC4\xB1m\r\n[DB_YOL]\r\nVeri Taban\xC4\xB1 Yol=C:\\Data\r\n")
+        << QList<IniWrite>{{u"DB_YOL"_s, u"Veri Tabanı Yol"_s, u"D:\\Müvekkil"_s}}
+        << QByteArray("; ayarlar\xFDm\r\n[DB_YOL]\r\nVeri Taban\xFD Yol=D:\\M\xFCvekkil\r\n");
 
     QTest::newRow("character without a byte")
         << QByteArray()

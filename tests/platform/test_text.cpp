@@ -81,6 +81,7 @@ void TestText::win1254Mapping()
 
     QCOMPARE(toWin1254(character), QByteArray(1, char(byte)));
     QCOMPARE(fromWin1254(QByteArray(1, char(byte))), character);
+    QVERIFY(hasWin1254Byte(character.front()));
 }
 
 void TestText::win1254EveryByteRoundTrips()
@@ -112,6 +113,9 @@ void TestText::win1254Unmappable()
     QFETCH(QByteArray, bytes);
 
     QCOMPARE(toWin1254(text), bytes);
+    // Only the ASCII letters of these texts have a byte; a surrogate half never has.
+    for (const QChar ch : std::as_const(text))
+        QCOMPARE(hasWin1254Byte(ch), ch.unicode() < 0x80);
 }
 
 void TestText::upperAsciiOnly_data()

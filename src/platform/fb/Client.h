@@ -52,5 +52,6 @@ private:
 constexpr unsigned CharsetUtf8 = 4;
 constexpr unsigned CharsetNone = 0;
 constexpr unsigned CharsetOctets = 1;
+constexpr unsigned CharsetUnicodeFss = 3;
 
 } // namespace fb::detail

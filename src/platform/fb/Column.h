@@ -24,7 +24,8 @@ struct Column {
     int scale = 0;      // 0 or negative, for Integer
     unsigned sqlType = 0;
     int subType = 0;
-    unsigned length = 0;
+    unsigned length = 0;      // bytes in the message
+    unsigned charLength = 0;  // characters a CHAR or VARCHAR holds; 0 for other types
     unsigned offset = 0;
     unsigned nullOffset = 0;
     bool isBlob = false;

@@ -3,6 +3,8 @@
 
 #include <ibase.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace fb {
@@ -34,13 +36,32 @@ QString formattedText(const Firebird::IStatus* status)
     return QString::fromUtf8(buffer, int(qMin<unsigned>(n, sizeof buffer))).trimmed();
 }
 
+bool containsAny(const QList<qint64>& codes, std::initializer_list<qint64> wanted)
+{
+    return std::any_of(wanted.begin(), wanted.end(), [&](qint64 code) { return codes.contains(code); });
+}
+
+// The server, the network or the attachment went away.
+bool isConnectionFailure(const QList<qint64>& codes)
+{
+    return containsAny(codes, {isc_network_error, isc_net_connect_err, isc_net_connect_listen_err,
+                               isc_net_event_connect_err, isc_net_event_listen_err, isc_net_read_err,
+                               isc_net_write_err, isc_net_lookup_err, isc_net_server_shutdown,
+                               isc_net_event_connect_timeout, isc_conn_lost, isc_lost_db_connection,
+                               isc_att_shutdown, isc_shutdown});
+}
+
 bool isOpenFailure(const QList<qint64>& codes)
 {
-    return codes.contains(isc_io_error) || codes.contains(isc_io_open_err) || codes.contains(isc_bad_db_format)
-        || codes.contains(isc_network_error);
+    return containsAny(codes, {isc_io_error, isc_io_open_err, isc_bad_db_format}) || isConnectionFailure(codes);
 }
 
 } // namespace
+
+Error Error::truncation(const QString& detail)
+{
+    return Error(u"Girilen değer alanına sığmıyor; kayıt yapılmadı.\n\n"_s + detail, Kind::Truncation, {}, detail);
+}
 
 Error Error::fromStatus(const Firebird::IStatus* status, const QString& databaseName)
 {
@@ -48,12 +69,20 @@ Error Error::fromStatus(const Firebird::IStatus* status, const QString& database
     const QString server = formattedText(status);
     auto with = [&](const QString& lead) { return lead + u"\n\n"_s + server; };
 
-    if (codes.contains(isc_update_conflict) || codes.contains(isc_lock_conflict) || codes.contains(isc_deadlock))
+    if (containsAny(codes, {isc_update_conflict, isc_lock_conflict, isc_deadlock}))
         return Error(with(u"Kayıt başka bir kullanıcı tarafından kullanılıyor: o kullanıcı işini kaydedene ya da "
                           u"iptal edene kadar bu kayıt değiştirilemez."_s),
                      Kind::Conflict, codes, server);
+    if (containsAny(codes, {isc_transliteration_failed, isc_malformed_string}))
+        return Error(with(u"Metinde veri tabanının saklayamadığı karakterler var (emoji, Kiril harfleri gibi); "
+                          u"kayıt yapılmadı. Yalnızca Türkçe Windows (1254) karakterlerini kullanın."_s),
+                     Kind::Unencodable, codes, server);
     if (codes.contains(isc_string_truncation))
-        return Error(with(u"Girilen değer alanına sığmıyor; kayıt yapılmadı."_s), Kind::Truncation, codes, server);
+        return truncation(server);
+    if (codes.contains(isc_login))
+        return Error(with(u"Veri tabanı sunucusu girişi kabul etmedi: programın kullandığı kullanıcı adı ve "
+                          u"şifre sunucuda tanımlı değil."_s),
+                     Kind::LoginRefused, codes, server);
     if (codes.contains(isc_already_opened))
         return Error(with(u"Veri tabanı dosyası başka bir program tarafından kullanılıyor: %1\n"
                           u"Birden çok bilgisayar ya da program aynı verilerle çalışacaksa veri tabanı "
@@ -61,6 +90,10 @@ Error Error::fromStatus(const Firebird::IStatus* status, const QString& database
                      Kind::InUseElsewhere, codes, server);
     if (!databaseName.isEmpty() && isOpenFailure(codes))
         return Error(with(u"Veri tabanı açılamadı: %1"_s.arg(databaseName)), Kind::CannotOpen, codes, server);
+    if (isConnectionFailure(codes))
+        return Error(with(u"Veri tabanı sunucusuyla bağlantı koptu; son işlem yapılamadı. Sunucunun çalıştığına "
+                          u"ve ağ bağlantısına bakın."_s),
+                     Kind::ConnectionLost, codes, server);
     return Error(server, Kind::General, codes, server);
 }
 

@@ -17,6 +17,9 @@ public:
         CannotOpen,     // the database file is missing or unreadable
         InUseElsewhere, // another program opened the embedded file
         Truncation,     // a value does not fit its column
+        ConnectionLost, // the server or the network went away during work
+        LoginRefused,   // the server does not know this user name and password
+        Unencodable,    // a text holds characters its column's character set cannot store
     };
 
     explicit Error(QString message, Kind kind = Kind::General, QList<qint64> codes = {}, QString serverText = {});
@@ -28,6 +31,8 @@ public:
     bool hasCode(qint64 code) const { return codes_.contains(code); }
     const char* what() const noexcept override { return utf8_.constData(); }
 
+    // A value too long for its column or for the protocol; `detail` says which.
+    static Error truncation(const QString& detail);
     // Translates a status vector; `databaseName` names the file in open failures.
     static Error fromStatus(const Firebird::IStatus* status, const QString& databaseName = {});
 

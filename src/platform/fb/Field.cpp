@@ -113,6 +113,7 @@ QVariant toFieldValue(const QVariant& v, FieldType type, int scale, int sourceSc
 QString Field::name() const { return dataset_->column(index_).name; }
 FieldType Field::type() const { return dataset_->column(index_).type; }
 int Field::scale() const { return dataset_->column(index_).scale; }
+int Field::maxLength() const { return int(dataset_->column(index_).charLength); }
 bool Field::isNull() const { return dataset_->currentValue(index_).isNull(); }
 QVariant Field::value() const { return dataset_->currentValue(index_); }
 

@@ -25,6 +25,9 @@ public:
     QString name() const;
     FieldType type() const;
     int scale() const;
+    // Characters the column holds (VARCHAR(n), CHAR(n)); 0 when there is no such limit, as for
+    // blobs and fields declared in code.
+    int maxLength() const;
 
     bool isNull() const;
     QVariant value() const;

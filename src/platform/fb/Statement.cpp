@@ -5,6 +5,8 @@
 #include "Error.h"
 #include "Transaction.h"
 
+#include "text/TextFormat.h"
+
 #include <ibase.h>
 
 using namespace Qt::StringLiterals;
@@ -40,6 +42,19 @@ bool isIdentifierPart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c =
 
 // Blobs larger than this go through the blob interface instead of a string parameter.
 constexpr qsizetype MaxStringParam = 32000;
+// The longest string value Firebird takes in a message, in bytes. A longer one used to wrap in the
+// 16-bit length field and the server stored only the remainder, so it is refused here.
+constexpr qsizetype MaxStringBytes = 32765;
+
+// Bytes per character in a result column's character set: the text comes in the connection's.
+unsigned bytesPerCharacter(unsigned charset)
+{
+    switch (charset) {
+    case detail::CharsetUtf8: return 4;
+    case detail::CharsetUnicodeFss: return 3;
+    default: return 1;
+    }
+}
 
 struct FbCall {
     template <typename F>
@@ -214,6 +229,8 @@ void Statement::describeColumns()
             c.offset = outMeta_->getOffset(&st, i);
             c.nullOffset = outMeta_->getNullOffset(&st, i);
             c.isBlob = c.sqlType == SQL_BLOB;
+            if (c.sqlType == SQL_TEXT || c.sqlType == SQL_VARYING)
+                c.charLength = c.length / bytesPerCharacter(outMeta_->getCharSet(&st, i));
             c.type = detail::fieldTypeOf(c.sqlType, c.subType);
             columns_.push_back(std::move(c));
         }
@@ -264,6 +281,11 @@ std::vector<unsigned char> Statement::buildInput(Firebird::IMessageMetadata** me
     }
     detail::Ref<Firebird::IMetadataBuilder> builder(described->getBuilder(&st));
     std::vector<QByteArray> texts(count);
+    auto paramLabel = [&](unsigned i) {
+        return i < unsigned(paramNames_.size()) && !paramNames_[qsizetype(i)].isEmpty()
+                   ? paramNames_[qsizetype(i)]
+                   : u"%1. değer"_s.arg(i + 1);
+    };
     for (unsigned i = 0; i < count; ++i) {
         const QVariant& v = i < params_.size() ? params_[i].value : QVariant();
         const unsigned describedType = described->getType(&st, i) & ~1u;
@@ -305,6 +327,9 @@ std::vector<unsigned char> Statement::buildInput(Firebird::IMessageMetadata** me
                 builder->setLength(&st, i, sizeof(ISC_QUAD));
                 break;
             }
+            if (texts[i].size() > MaxStringBytes)
+                throw Error::truncation(u"%1: %2 bayt; bir metin alanına en çok %3 bayt gönderilebilir."_s.arg(
+                    paramLabel(i), platform::formatFixed(texts[i].size(), 0), platform::formatFixed(MaxStringBytes, 0)));
             builder->setType(&st, i, SQL_VARYING | 1);
             builder->setLength(&st, i, unsigned(qMax<qsizetype>(1, texts[i].size())));
             builder->setCharSet(&st, i, binary ? detail::CharsetOctets : detail::CharsetUtf8);

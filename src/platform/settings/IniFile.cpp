@@ -4,7 +4,9 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -43,6 +45,28 @@ bool sameName(const QString &a, const QString &b)
 bool hasLineBreak(const QString &text)
 {
     return text.contains(u'\n') || text.contains(u'\r');
+}
+
+// We write Windows-1254, but a text editor may have saved the file as UTF-8 (with or without a byte
+// order mark) or as UTF-16 with one. Text that is valid UTF-8 beyond plain ASCII is taken as UTF-8:
+// Turkish Windows-1254 text practically never forms UTF-8 sequences. A damaged sequence after a
+// byte order mark becomes a replacement character, so the rest of the file is still read.
+QString fileText(const QByteArray &bytes)
+{
+    for (const auto &[mark, encoding] : {std::pair{QByteArrayView("\xEF\xBB\xBF"), QStringDecoder::Utf8},
+                                         std::pair{QByteArrayView("\xFF\xFE"), QStringDecoder::Utf16LE},
+                                         std::pair{QByteArrayView("\xFE\xFF"), QStringDecoder::Utf16BE}}) {
+        if (bytes.startsWith(mark))
+            return QStringDecoder(encoding).decode(bytes); // drops the mark
+    }
+    const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
+    if (!ascii) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        QString text = utf8.decode(bytes);
+        if (!utf8.hasError())
+            return text;
+    }
+    return fromWin1254(bytes);
 }
 
 // What one line of the file means.
@@ -91,7 +115,7 @@ public:
                 *error = file.errorString();
             return false;
         }
-        split(fromWin1254(file.readAll()));
+        split(fileText(file.readAll()));
         return true;
     }
 

@@ -9,9 +9,10 @@ namespace platform {
 // "[Section]" lines followed by "key=value" lines, section and key names
 // matched without regard to case, blanks around names and values ignored,
 // one pair of quotes around a value dropped, and the caller's default given
-// whenever the file, the section or the key is missing. The file is
-// Windows-1254 on disk and is read afresh on every call, so another writer's
-// change is seen at once.
+// whenever the file, the section or the key is missing. We write the file in
+// Windows-1254; a file that a text editor saved as UTF-8 or UTF-16 is read as
+// such. It is read afresh on every call, so another writer's change is seen at
+// once.
 //
 // Writing changes only the one line it must: comments, blank lines, unknown
 // lines and the order of everything else stay as they are. A new key goes at

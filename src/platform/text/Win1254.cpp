@@ -45,6 +45,11 @@ const std::unordered_map<char16_t, char> &unicodeToByte()
 
 } // namespace
 
+bool hasWin1254Byte(QChar ch)
+{
+    return unicodeToByte().contains(ch.unicode());
+}
+
 QByteArray toWin1254(const QString &text)
 {
     const auto &map = unicodeToByte();

@@ -9,6 +9,10 @@ namespace platform {
 // remembered password. Qt 6 does not promise this code page without ICU, so we
 // carry the table ourselves.
 
+// Whether the code page has a byte for the character; a surrogate (half of a
+// character outside the BMP) never has one.
+bool hasWin1254Byte(QChar ch);
+
 // Characters with no byte in the code page become '?'.
 QByteArray toWin1254(const QString &text);
 

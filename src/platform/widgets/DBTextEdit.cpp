@@ -1,10 +1,13 @@
 #include "DBTextEdit.h"
 #include "FieldLink.h"
+#include "TextInputValidator.h"
 
 namespace widgets {
 
-DBTextEdit::DBTextEdit(QWidget* parent) : QLineEdit(parent), link_(new FieldLink(this))
+DBTextEdit::DBTextEdit(QWidget* parent)
+    : QLineEdit(parent), link_(new FieldLink(this)), input_(new TextInputValidator(this))
 {
+    setValidator(input_);
     connect(link_, &FieldLink::refreshNeeded, this, &DBTextEdit::showField);
     connect(this, &QLineEdit::textEdited, this, &DBTextEdit::writeField);
     showField();
@@ -19,10 +22,13 @@ void DBTextEdit::showField()
 {
     setReadOnly(!link_->isWritable());
     const fb::Field f = link_->field();
+    input_->setMaxLength(f.isValid() ? f.maxLength() : 0);
     const QString stored = f.isValid() ? f.asString() : QString();
     // Setting the same text again would move the cursor under the user's hands.
-    if (valueText() != stored)
+    if (valueText() != stored) {
+        input_->setCurrentText(stored);
         setText(stored);
+    }
 }
 
 void DBTextEdit::writeField()
@@ -33,6 +39,7 @@ void DBTextEdit::writeField()
 
 DBMaskEdit::DBMaskEdit(const QString& mask, QWidget* parent) : DBTextEdit(parent)
 {
+    setValidator(nullptr); // the mask decides what may be typed
     setInputMask(mask);
     blankText_ = text();
 }

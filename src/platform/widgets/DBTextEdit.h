@@ -6,9 +6,11 @@ namespace fb { class Dataset; }
 namespace widgets {
 
 class FieldLink;
+class TextInputValidator;
 
 // A one-line text editor bound to a field. Every keystroke goes into the record, so a save
-// reached by any means sees what was typed; an emptied editor stores null.
+// reached by any means sees what was typed; an emptied editor stores null. It takes no more
+// characters than the column holds and none that Windows-1254 lacks.
 class DBTextEdit : public QLineEdit
 {
     Q_OBJECT
@@ -27,6 +29,7 @@ private:
     void writeField();
 
     FieldLink* link_;
+    TextInputValidator* input_;
 };
 
 // A text editor with an input mask ("99.99.9999" style, Qt notation). A mask left without any

@@ -11,14 +11,21 @@
 #include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
 
+#include "fb/Database.h"
 #include "fb/Dataset.h"
 #include "fb/Error.h"
+#include "fb/Script.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
 
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <functional>
 #include <memory>
@@ -27,8 +34,10 @@ using namespace Qt::StringLiterals;
 using namespace widgets;
 
 enum class EditorKind { Text, Mask, Memo, LookupKey, LookupText, Date, Currency, Check, Image, ImageState };
+enum class TextEditor { Line, Memo };
 using Action = std::function<void(QWidget*)>;
 Q_DECLARE_METATYPE(EditorKind)
+Q_DECLARE_METATYPE(TextEditor)
 Q_DECLARE_METATYPE(Action)
 
 namespace {
@@ -78,14 +87,40 @@ QString shown(QWidget* editor)
     return {};
 }
 
-// A window with one editor of each test, bound to an in-memory record set, beside a plain
-// line edit that takes the focus away from it.
-struct Bench {
+// A window with one editor under test beside a plain line edit that takes the focus away from it.
+struct EditorWindow {
     QWidget window;
-    fb::Dataset records{u"Tbl_Kayit"_s};
-    fb::Dataset groups{u"Tbl_Grup"_s};
     QLineEdit* other = new QLineEdit(&window);
     QWidget* editor = nullptr;
+
+    EditorWindow()
+    {
+        new QVBoxLayout(&window);
+        window.layout()->addWidget(other);
+    }
+
+    QWidget* add(QWidget* added)
+    {
+        editor = added;
+        window.layout()->addWidget(editor);
+        return editor;
+    }
+
+    bool showAndFocus()
+    {
+        QToolTip::hideText(); // one left by an earlier test
+        window.show();
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        editor->setFocus();
+        return editor->hasFocus();
+    }
+};
+
+// Editors bound to an in-memory record set.
+struct Bench : EditorWindow {
+    fb::Dataset records{u"records"_s};
+    fb::Dataset groups{u"groups"_s};
 
     Bench()
     {
@@ -102,16 +137,9 @@ struct Bench {
         groups.open();
         addRow(groups, {{u"ID"_s, 1}, {u"MUVEKKLI_GRUP"_s, u"Avukat"_s}});
         addRow(groups, {{u"ID"_s, 2}, {u"MUVEKKLI_GRUP"_s, u"Şirket"_s}});
-        new QVBoxLayout(&window);
-        window.layout()->addWidget(other);
     }
 
-    QWidget* add(EditorKind kind)
-    {
-        editor = make(kind);
-        window.layout()->addWidget(editor);
-        return editor;
-    }
+    QWidget* add(EditorKind kind) { return EditorWindow::add(make(kind)); }
 
     QWidget* make(EditorKind kind)
     {
@@ -152,26 +180,92 @@ struct Bench {
         editor->bind(&records, field);
         return editor;
     }
+};
 
-    bool showAndFocus()
+// A card's record on a real database: one row of a table whose text columns have several lengths.
+struct CardBench : EditorWindow {
+    QTemporaryDir dir;
+    fb::Database database;
+    fb::Transaction transaction{&database};
+    fb::Dataset records{u"records"_s};
+
+    CardBench()
     {
-        window.show();
-        if (!QTest::qWaitForWindowActive(&window))
-            return false;
-        editor->setFocus();
-        return editor->hasFocus();
+        const QString path = dir.filePath(u"card.fdb"_s);
+        fb::Database::create(path);
+        database.setDatabaseName(path);
+        database.open();
+        fb::runScript(&database, u"create table KART (ID integer not null primary key, ADI varchar(10), "
+                                 u"UNVAN varchar(100), NOTLAR varchar(10), ACIKLAMA blob sub_type text);"
+                                 u"insert into KART (ID) values (1);"_s);
+        records.setDatabase(&database);
+        records.setTransaction(&transaction);
+        records.setSelectSql(u"select * from KART"_s);
+        records.setUpdateSql(u"update KART set ADI = :ADI, UNVAN = :UNVAN, NOTLAR = :NOTLAR, "
+                             u"ACIKLAMA = :ACIKLAMA where ID = :OLD_ID"_s);
+        records.setRefreshSql(u"select * from KART where ID = :OLD_ID"_s);
+        records.open();
+    }
+
+    QWidget* add(TextEditor kind, const QString& field)
+    {
+        if (kind == TextEditor::Line) {
+            auto* line = new DBTextEdit;
+            line->bind(&records, field);
+            return EditorWindow::add(line);
+        }
+        auto* memo = new DBMemo;
+        memo->bind(&records, field);
+        return EditorWindow::add(memo);
+    }
+
+    // Saves the record and reads the field back from the database.
+    QString saved(const QString& field)
+    {
+        records.post();
+        transaction.commitRetaining();
+        fb::Statement read(&database, &transaction);
+        read.setSql(u"select %1 from KART"_s.arg(field));
+        read.execute();
+        read.fetch();
+        return read.value(0).toString();
     }
 };
 
-// Types text key by key; QTest's own keyClicks knows Latin-1 only.
+// Types text key by key; QTest's own keyClicks knows Latin-1 only. A character outside the BMP
+// is one key press.
 void typeText(QWidget* w, const QString& text)
 {
-    for (QChar ch : text) {
-        if (ch.unicode() < 128)
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (ch.unicode() < 128) {
             QTest::keyClick(w, char(ch.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            continue;
+        }
+        const qsizetype length = ch.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, text.mid(i, length), Qt::NoModifier);
+        i += length - 1;
     }
+}
+
+// Pastes with Ctrl+V after `at` characters, or over everything.
+Action pasting(const QString& text, int at = -1)
+{
+    return [=](QWidget* w) {
+        QTest::keyClick(w, Qt::Key_Home);
+        if (at < 0)
+            QTest::keyClick(w, Qt::Key_End, Qt::ShiftModifier);
+        for (int i = 0; i < at; ++i)
+            QTest::keyClick(w, Qt::Key_Right);
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+    };
+}
+
+// The hint shown beside an editor, if any.
+QString shownHint()
+{
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
 Action typing(const QString& text, bool replace = true)
@@ -420,6 +514,109 @@ private slots:
         QCOMPARE(shown(editor), u"Yeni Müvekkil"_s);
     }
 
+    void editorsTakeNoMoreThanTheirColumn_data()
+    {
+        QTest::addColumn<TextEditor>("kind");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("initial");
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("cut");
+        const QString longText = u"Uzun açıklama’€ "_s.repeated(2500); // 40,000 characters
+        using E = TextEditor;
+        QTest::newRow("line, typed past VARCHAR(10)") << E::Line << u"ADI"_s << QString()
+                                                      << typing(u"abcdefghijkl"_s) << u"abcdefghij"_s << true;
+        QTest::newRow("line, pasted in the middle") << E::Line << u"ADI"_s << u"abcdef"_s
+                                                    << pasting(u"123456789"_s, 3) << u"abc1234def"_s << true;
+        QTest::newRow("line, pasted over all") << E::Line << u"ADI"_s << u"abcdefghij"_s
+                                               << pasting(u"ığüşöçİĞÜŞÖÇ"_s) << u"ığüşöçİĞÜŞ"_s << true;
+        QTest::newRow("memo, typed past VARCHAR(10)") << E::Memo << u"NOTLAR"_s << QString()
+                                                      << typing(u"abcdefghijkl"_s) << u"abcdefghij"_s << true;
+        QTest::newRow("memo, pasted at the end") << E::Memo << u"NOTLAR"_s << u"abc"_s
+                                                 << pasting(u"1234567890"_s, 3) << u"abc1234567"_s << true;
+        QTest::newRow("memo, filled to the last character") << E::Memo << u"NOTLAR"_s << u"abc"_s
+                                                            << pasting(u"1234567"_s, 3) << u"abc1234567"_s << false;
+        QTest::newRow("memo, a blob takes a long text") << E::Memo << u"ACIKLAMA"_s << QString()
+                                                        << pasting(longText) << longText << false;
+    }
+
+    void editorsTakeNoMoreThanTheirColumn()
+    {
+        QFETCH(TextEditor, kind);
+        QFETCH(QString, field);
+        QFETCH(QString, initial);
+        QFETCH(Action, action);
+        QFETCH(QString, stored);
+        QFETCH(bool, cut);
+
+        CardBench card;
+        card.records.edit();
+        card.records.field(field).setString(initial);
+        card.records.post();
+        QWidget* editor = card.add(kind, field);
+        QVERIFY(card.showAndFocus());
+
+        action(editor);
+        QVERIFY2(shown(editor) == stored, qPrintable(shown(editor).left(40))); // not all 40,000 characters
+        QCOMPARE(shownHint().contains(u"Bu alana en fazla 10 karakter yazılabilir."_s), cut);
+        QVERIFY(card.saved(field) == stored);
+        QVERIFY(MessageBox::shown().isEmpty());
+    }
+
+    void inMemoryFieldsHaveNoLengthLimit()
+    {
+        Bench bench;
+        addRow(bench.records, {});
+        QWidget* editor = bench.add(EditorKind::Text);
+        QVERIFY(bench.showAndFocus());
+        const QString text = u"Ali Veli "_s.repeated(200);
+        pasting(text)(editor);
+        QCOMPARE(bench.records.field(u"AD"_s).asString(), text);
+    }
+
+    void editorsRefuseCharactersOutsideWindows1254_data()
+    {
+        QTest::addColumn<TextEditor>("kind");
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("refused"); // named in the hint
+        const QString turkish = u"ığüşöçİĞÜŞÖÇ ’€…"_s;
+        using E = TextEditor;
+        for (const auto& [kind, name] : {std::pair{E::Line, "line"}, std::pair{E::Memo, "memo"}}) {
+            QTest::addRow("%s, typed emoji", name) << kind << typing(u"Ali 😀"_s) << u"Ali "_s << u"😀"_s;
+            QTest::addRow("%s, typed Cyrillic", name) << kind << typing(u"aЖ"_s) << u"a"_s << u"Ж"_s;
+            QTest::addRow("%s, pasted mixed", name) << kind << pasting(u"Ali 😀 Жук Veli"_s) << u"Ali   Veli"_s
+                                                    << u"😀 Ж у к"_s;
+            QTest::addRow("%s, Turkish letters and signs", name) << kind << pasting(turkish) << turkish << QString();
+        }
+    }
+
+    void editorsRefuseCharactersOutsideWindows1254()
+    {
+        QFETCH(TextEditor, kind);
+        QFETCH(Action, action);
+        QFETCH(QString, stored);
+        QFETCH(QString, refused);
+
+        CardBench card;
+        const QString field = kind == TextEditor::Line ? u"UNVAN"_s : u"ACIKLAMA"_s;
+        QWidget* editor = card.add(kind, field);
+        QVERIFY(card.showAndFocus());
+
+        action(editor);
+        QCOMPARE(shown(editor), stored);
+        const QString hint = shownHint();
+        if (refused.isEmpty()) {
+            QCOMPARE(hint, QString());
+        } else {
+            QVERIFY2(hint.startsWith(u"Bu karakterler kaydedilemez: "_s + refused), qPrintable(hint));
+            QVERIFY(hint.contains(u"Türkçe Windows (1254)"_s));
+        }
+        // What the editor took, the database stores without a word.
+        QCOMPARE(card.saved(field), stored);
+        QVERIFY(MessageBox::shown().isEmpty());
+    }
+
     void dataLayerErrorShowsTheStandardBox()
     {
         Bench bench;
@@ -572,47 +769,49 @@ private slots:
         addRow(bench.records, {{u"NOTLAR"_s, u"Not"_s}});
         QDialog card;
         auto* layout = new QVBoxLayout(&card);
-        QWidget* ed1 = bench.make(EditorKind::Text);
-        QWidget* ed2 = bench.make(EditorKind::Date);
-        QWidget* ed15 = bench.make(EditorKind::LookupKey);
-        QWidget* ed9 = bench.make(EditorKind::Currency);
-        QWidget* ed50 = bench.make(EditorKind::Memo);
-        QWidget* cb = bench.make(EditorKind::Check);
-        auto* bt_yeni = new QPushButton(u"Yeni"_s);
-        auto* bt_kaydet = new QPushButton(u"Kaydet"_s);
-        auto* cxButton8 = new QPushButton(u"İptal"_s);
-        bt_yeni->setFocusPolicy(Qt::NoFocus);
-        cxButton8->setFocusPolicy(Qt::NoFocus);
-        const QList<QWidget*> all{ed1, ed2, ed15, ed9, ed50, cb, bt_yeni, bt_kaydet, cxButton8};
-        const QStringList names{u"ed1"_s, u"ed2"_s,     u"ed15"_s,      u"ed9"_s,      u"ed50"_s,
-                                u"cb"_s,  u"bt_yeni"_s, u"bt_kaydet"_s, u"cxButton8"_s};
+        QWidget* nameEdit = bench.make(EditorKind::Text);
+        QWidget* dateEdit = bench.make(EditorKind::Date);
+        QWidget* groupCombo = bench.make(EditorKind::LookupKey);
+        QWidget* amountEdit = bench.make(EditorKind::Currency);
+        QWidget* notesEdit = bench.make(EditorKind::Memo);
+        QWidget* closedCheck = bench.make(EditorKind::Check);
+        auto* newButton = new QPushButton(u"Yeni"_s);
+        auto* saveButton = new QPushButton(u"Kaydet"_s);
+        auto* cancelButton = new QPushButton(u"İptal"_s);
+        newButton->setFocusPolicy(Qt::NoFocus);
+        cancelButton->setFocusPolicy(Qt::NoFocus);
+        const QList<QWidget*> all{nameEdit, dateEdit,  groupCombo, amountEdit,  notesEdit,
+                                  closedCheck, newButton, saveButton, cancelButton};
+        const QStringList names{u"nameEdit"_s,    u"dateEdit"_s,  u"groupCombo"_s, u"amountEdit"_s,  u"notesEdit"_s,
+                                u"closedCheck"_s, u"newButton"_s, u"saveButton"_s, u"cancelButton"_s};
         for (int i = 0; i < all.size(); ++i) {
             all[i]->setObjectName(names[i]);
             layout->addWidget(all[i]);
         }
         int otherClicks = 0;
         QStringList saved;
-        connect(bt_kaydet, &QPushButton::clicked, &card, [&] {
+        connect(saveButton, &QPushButton::clicked, &card, [&] {
             saved << bench.records.field(u"AD"_s).asString();
             card.accept();
         });
-        connect(bt_yeni, &QPushButton::clicked, &card, [&] { ++otherClicks; });
-        connect(cxButton8, &QPushButton::clicked, &card, [&] { ++otherClicks; });
-        CardKeys::install(&card, bt_kaydet);
+        connect(newButton, &QPushButton::clicked, &card, [&] { ++otherClicks; });
+        connect(cancelButton, &QPushButton::clicked, &card, [&] { ++otherClicks; });
+        CardKeys::install(&card, saveButton);
         card.show();
         QVERIFY(QTest::qWaitForWindowActive(&card));
-        ed1->setFocus();
+        nameEdit->setFocus();
 
-        typeText(ed1, u"Yeni Müvekkil"_s);
-        for (const QString& next : {u"ed2"_s, u"ed15"_s, u"ed9"_s, u"ed50"_s, u"cb"_s, u"bt_kaydet"_s}) {
+        typeText(nameEdit, u"Yeni Müvekkil"_s);
+        for (const QString& next : {u"dateEdit"_s, u"groupCombo"_s, u"amountEdit"_s, u"notesEdit"_s, u"closedCheck"_s,
+                                    u"saveButton"_s}) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QVERIFY(saved.isEmpty());
             QVERIFY(QApplication::focusWidget());
             QCOMPARE(QApplication::focusWidget()->objectName(), next);
         }
-        QCOMPARE(shown(ed50), u"Not"_s); // Enter in the notes moved on, no new line
+        QCOMPARE(shown(notesEdit), u"Not"_s); // Enter in the notes moved on, no new line
 
-        QTest::keyClick(bt_kaydet, Qt::Key(key));
+        QTest::keyClick(saveButton, Qt::Key(key));
         QCOMPARE(saved, QStringList{u"Yeni Müvekkil"_s});
         QCOMPARE(otherClicks, 0);
         QVERIFY(!card.isVisible());
