@@ -194,6 +194,12 @@ QJsonObject dumpWithPython(const QString &path, QString &warnings)
     return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
 }
 
+QString missingFixture(const QString &file)
+{
+    return u"The fixture %1/%2 is missing; the README beside the fixtures tells how it is made."_s.arg(
+        FixtureDir, file);
+}
+
 QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
@@ -437,6 +443,7 @@ private slots:
     void unwritablePath();
 
 private:
+    void openFixture(XlsReader &reader, const QString &file);
     void compareDump(const QString &path, const SampleSheet &sample);
     void compareReader(const QString &path, const SampleSheet &sample);
 
@@ -491,19 +498,32 @@ void TestExcel::readsFixtures()
     QFETCH(QString, text);
 
     XlsReader reader;
-    QVERIFY2(reader.open(FixtureDir + u'/' + file), qPrintable(reader.errorString()));
+    openFixture(reader, file);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(reader.cellText(row, column), text);
 }
 
 void TestExcel::fixtureSizes()
 {
     XlsReader reader;
-    QVERIFY(reader.open(FixtureDir + u"/musteriler.xls"_s));
+    openFixture(reader, u"musteriler.xls"_s);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(reader.rowCount(), 6);
     QCOMPARE(reader.columnCount(), 10);
-    QVERIFY(reader.open(FixtureDir + u"/formul.xls"_s));
+    openFixture(reader, u"formul.xls"_s);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(reader.rowCount(), 3);
     QCOMPARE(reader.columnCount(), 3);
+}
+
+void TestExcel::openFixture(XlsReader &reader, const QString &file)
+{
+    const QString path = FixtureDir + u'/' + file;
+    QVERIFY2(QFileInfo::exists(path), qPrintable(missingFixture(file)));
+    QVERIFY2(reader.open(path), qPrintable(reader.errorString()));
 }
 
 void TestExcel::readsHandMadeRecords_data()
@@ -631,7 +651,21 @@ void TestExcel::damagedFilesGiveErrors_data()
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QString>("error");
 
+    const QString notXls = u"Dosya bir Excel 97–2003 çalışma kitabı (.xls) değil."_s;
+    const QString damaged = u"Excel dosyası bozuk; okunamıyor."_s;
+    QTest::newRow("empty") << QByteArray() << notXls;
+    QTest::newRow("text") << QByteArray("Ad;Soyad\r\nAli;Veli\r\n") << notXls;
+    QTest::newRow("xlsx") << QByteArray("PK\x03\x04 rest of a zip")
+                          << u"Dosya .xlsx biçiminde; yalnız Excel 97–2003 (.xls) dosyaları okunabilir. "
+                             u"Dosyayı Excel'de .xls olarak kaydedip yeniden deneyin."_s;
+    QTest::newRow("blank workbook stream") << compoundFile(QByteArray()) << damaged;
+
+    // The other cases damage a real file.
     const QByteArray customers = fileBytes(FixtureDir + u"/musteriler.xls"_s);
+    if (customers.isEmpty()) {
+        QTest::newRow("musteriler.xls") << QByteArray() << missingFixture(u"musteriler.xls"_s);
+        return;
+    }
     QByteArray badSignature = customers;
     badSignature[0] = 'X';
     QByteArray truncated = customers.left(3000);
@@ -641,17 +675,9 @@ void TestExcel::damagedFilesGiveErrors_data()
     const quint32 fatSector = qFromLittleEndian<quint32>(customers.constData() + 76);
     qToLittleEndian(directorySector, loopingFat.data() + 512 * (fatSector + 1) + directorySector * 4);
 
-    const QString notXls = u"Dosya bir Excel 97–2003 çalışma kitabı (.xls) değil."_s;
-    const QString damaged = u"Excel dosyası bozuk; okunamıyor."_s;
-    QTest::newRow("empty") << QByteArray() << notXls;
-    QTest::newRow("text") << QByteArray("Ad;Soyad\r\nAli;Veli\r\n") << notXls;
-    QTest::newRow("xlsx") << QByteArray("PK\x03\x04 rest of a zip")
-                          << u"Dosya .xlsx biçiminde; yalnız Excel 97–2003 (.xls) dosyaları okunabilir. "
-                             u"Dosyayı Excel'de .xls olarak kaydedip yeniden deneyin."_s;
     QTest::newRow("bad signature") << badSignature << notXls;
     QTest::newRow("truncated") << truncated << damaged;
     QTest::newRow("looping chain") << loopingFat << damaged;
-    QTest::newRow("blank workbook stream") << compoundFile(QByteArray()) << damaged;
 }
 
 void TestExcel::damagedFilesGiveErrors()
@@ -674,13 +700,16 @@ void TestExcel::survivesRandomDamage()
 {
     // Random byte changes and cuts in real files: the reader must answer with
     // cells or with an error, and never read outside the data.
-    const QList<QByteArray> originals = {fileBytes(FixtureDir + u"/musteriler.xls"_s),
-                                         fileBytes(FixtureDir + u"/formul.xls"_s), handMadeWorkbook()};
+    QList<QByteArray> originals;
+    for (const QString &file : {u"musteriler.xls"_s, u"formul.xls"_s}) {
+        originals.append(fileBytes(FixtureDir + u'/' + file));
+        QVERIFY2(!originals.last().isEmpty(), qPrintable(missingFixture(file)));
+    }
+    originals.append(handMadeWorkbook());
     QRandomGenerator random(20240117);
     int failures = 0;
     for (int round = 0; round < 20000; ++round) {
         QByteArray data = originals[round % originals.size()];
-        QVERIFY(!data.isEmpty());
         const int changes = 1 + random.bounded(8);
         for (int i = 0; i < changes; ++i)
             data[random.bounded(data.size())] = char(random.bounded(256));
