@@ -852,7 +852,8 @@ void TestExcel::tooLargeForXls_data()
 
     QTest::newRow("65537 rows with the header")
         << 65536 << 3
-        << u"Excel 97–2003 biçimi en çok 65.536 satır alır; daha fazla satır için .xlsx olarak kaydedin."_s;
+        << u"Excel 97–2003 biçimi başlık satırının altına en çok 65.535 veri satırı alır; daha fazla satır için "
+           u".xlsx olarak kaydedin."_s;
     QTest::newRow("257 columns")
         << 2 << 257
         << u"Excel 97–2003 biçimi en çok 256 sütun alır; daha fazla sütun için .xlsx olarak kaydedin."_s;
