@@ -441,6 +441,8 @@ private slots:
     void tooLargeForXls();
     void unwritablePath_data();
     void unwritablePath();
+    void textsOutsideTheBmp_data();
+    void textsOutsideTheBmp();
 
 private:
     void openFixture(XlsReader &reader, const QString &file);
@@ -922,6 +924,61 @@ void TestExcel::unwritablePath()
     const QStringList left = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     QCOMPARE(left, where == u"missing" ? QStringList() : QStringList{u"klasör."_s + format});
     QVERIFY(QFileInfo(path).isDir() == (where == u"folder"));
+}
+
+void TestExcel::textsOutsideTheBmp_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("xls") << u"xls"_s;
+    QTest::newRow("xlsx") << u"xlsx"_s;
+}
+
+// An emoji is a surrogate pair in UTF-16. No SST record boundary and no cut at
+// a cell's 32,767 units may part one: a lone half makes xlrd refuse the file.
+void TestExcel::textsOutsideTheBmp()
+{
+    QFETCH(QString, format);
+    const QString emoji = u"😀"_s;
+    // Long texts crossing SST record boundaries, one for each offset of the pairs.
+    QStringList texts;
+    for (int lead = 0; lead < 4; ++lead)
+        texts << QString(lead, u'ş') + emoji.repeated(3000);
+    texts << u"Dosya notu 📎 ekte"_s;
+    const QString cutText = QString(biff::MaxStringLength - 1, u'a');
+    texts << cutText + emoji + u"b"_s;
+
+    Column column;
+    column.caption = u"Not"_s;
+    QList<QList<Cell>> rows;
+    for (const QString &text : texts)
+        rows.append({Cell::fromText(text)});
+    const Sheet sheet = Sheet::fromRows({column}, rows);
+    const QString path = m_dir->filePath(u"notlar."_s + format);
+    if (format == u"xls") {
+        XlsWriter writer;
+        QVERIFY2(writer.write(sheet, path), qPrintable(writer.errorString()));
+    } else {
+        XlsxWriter writer;
+        QVERIFY2(writer.write(sheet, path), qPrintable(writer.errorString()));
+    }
+
+    texts.last() = cutText; // the pair that would straddle the limit goes whole
+    QString warnings;
+    const QJsonObject dump = dumpWithPython(path, warnings);
+    QVERIFY2(!dump.isEmpty(), qPrintable(warnings));
+    const QJsonArray dumped = dump.value(u"rows"_s).toArray();
+    QCOMPARE(dumped.size(), texts.size() + 1);
+    XlsReader reader;
+    if (format == u"xls")
+        QVERIFY2(reader.open(path), qPrintable(reader.errorString()));
+    for (qsizetype r = 0; r < texts.size(); ++r) {
+        // Lengths, not the texts, in the message: these are thousands of characters.
+        const QString read = dumped[r + 1].toArray().first().toArray().at(1).toString();
+        QVERIFY2(read == texts[r], qPrintable(u"row %1: %2 units read, %3 written"_s.arg(r + 2).arg(read.size()).arg(
+                                       texts[r].size())));
+        if (format == u"xls")
+            QVERIFY2(reader.cellText(int(r) + 2, 1) == texts[r], qPrintable(u"row %1 in our reader"_s.arg(r + 2)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestExcel)
