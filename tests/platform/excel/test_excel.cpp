@@ -4,6 +4,11 @@
 #include "excel/XlsReader.h"
 #include "excel/XlsWriter.h"
 #include "excel/XlsxWriter.h"
+#include "fb/Dataset.h"
+#include "grid/DataGrid.h"
+#include "grid/GridOperations.h"
+#include "widgets/FileDialog.h"
+#include "widgets/MessageBox.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -443,6 +448,8 @@ private slots:
     void unwritablePath();
     void textsOutsideTheBmp_data();
     void textsOutsideTheBmp();
+    void exportTypeFollowsTheName_data();
+    void exportTypeFollowsTheName();
 
 private:
     void openFixture(XlsReader &reader, const QString &file);
@@ -981,5 +988,48 @@ void TestExcel::textsOutsideTheBmp()
     }
 }
 
-QTEST_GUILESS_MAIN(TestExcel)
+void TestExcel::exportTypeFollowsTheName_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("filterIndex");
+    QTest::addColumn<QString>("saved");
+
+    // Filter 0 is "Microsoft Excel Belgesi (*.xls)", 1 "Excel Çalışma Kitabı (*.xlsx)".
+    QTest::newRow("workbook chosen, no suffix typed") << u"rapor"_s << 1 << u"rapor.xlsx"_s;
+    QTest::newRow("xls chosen, no suffix typed") << u"rapor"_s << 0 << u"rapor.xls"_s;
+    QTest::newRow("typed .xls wins over the workbook filter") << u"rapor.xls"_s << 1 << u"rapor.xls"_s;
+    QTest::newRow("typed .XLSX wins over the xls filter") << u"RAPOR.XLSX"_s << 0 << u"RAPOR.XLSX"_s;
+    QTest::newRow("a dot that names no type") << u"rapor 13.12"_s << 1 << u"rapor 13.12.xlsx"_s;
+}
+
+// "Excel'e Aktar": the file's name and its content always agree.
+void TestExcel::exportTypeFollowsTheName()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, filterIndex);
+    QFETCH(QString, saved);
+
+    fb::Dataset data(u"Tbl"_s);
+    data.declareField(u"EVRAK_NO"_s, fb::FieldType::Text);
+    data.open();
+    data.append();
+    data.setCurrentValue(0, u"2009/6"_s);
+    data.post();
+    grid::DataGrid grid;
+    grid.setColumns({grid::GridColumn{.id = u"EVRAK_NO"_s, .caption = u"Evrak No"_s, .field = u"EVRAK_NO"_s}});
+    grid.setDataset(&data);
+
+    widgets::MessageBox::setTestMode(true);
+    widgets::FileDialog::setTestMode(true);
+    widgets::FileDialog::queueChoice(m_dir->filePath(typed), filterIndex);
+    grid::ExportGridToXls(&grid, &grid);
+    QVERIFY(widgets::MessageBox::shown().isEmpty());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{saved});
+
+    const QByteArray head = fileBytes(m_dir->filePath(saved)).left(4);
+    const bool workbook = saved.endsWith(u".xlsx"_s, Qt::CaseInsensitive);
+    QCOMPARE(head, workbook ? QByteArray("PK\x03\x04") : QByteArray("\xD0\xCF\x11\xE0"));
+}
+
+QTEST_MAIN(TestExcel)
 #include "test_excel.moc"
