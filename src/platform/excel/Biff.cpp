@@ -1,5 +1,7 @@
 #include "Biff.h"
 
+#include "CellText.h"
+
 #include <cstring>
 
 namespace excel::biff {
@@ -46,7 +48,7 @@ void writeChars(ByteWriter &w, QStringView text, bool compressed)
 
 void writeShortString(ByteWriter &w, QStringView text)
 {
-    text = text.left(255);
+    text = leftWhole(text, 255);
     const bool compressed = fitsCompressed(text);
     w.u8(quint8(text.size()));
     w.u8(compressed ? 0 : HighByte);
@@ -55,7 +57,7 @@ void writeShortString(ByteWriter &w, QStringView text)
 
 void writeString(ByteWriter &w, QStringView text)
 {
-    text = text.left(MaxStringLength);
+    text = leftWhole(text, MaxStringLength);
     const bool compressed = fitsCompressed(text);
     w.u16(quint16(text.size()));
     w.u8(compressed ? 0 : HighByte);

@@ -1,5 +1,6 @@
 #include "CellText.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -78,6 +79,15 @@ bool isDateFormatCode(QStringView code)
     if (plain == u"general" || plain == u"standard")
         return false;
     return day || year || (month && !hour && !second);
+}
+
+QStringView leftWhole(QStringView text, qsizetype maxUnits)
+{
+    if (text.size() <= maxUnits)
+        return text;
+    if (maxUnits > 0 && text[maxUnits - 1].isHighSurrogate() && text[maxUnits].isLowSurrogate())
+        --maxUnits;
+    return text.first(std::max<qsizetype>(maxUnits, 0));
 }
 
 } // namespace excel

@@ -19,4 +19,8 @@ QString numberText(double value);
 bool isBuiltInDateFormat(int formatId);
 bool isDateFormatCode(QStringView code);
 
+// At most maxUnits UTF-16 units of text, one fewer where the cut would part a
+// surrogate pair (an emoji): a lone half makes strict readers refuse the file.
+QStringView leftWhole(QStringView text, qsizetype maxUnits);
+
 } // namespace excel

@@ -13,7 +13,9 @@ inline QString cannotCreateExportFile()
 
 inline QString tooManyRowsForXls()
 {
-    return QStringLiteral("Excel 97–2003 biçimi en çok 65.536 satır alır; daha fazla satır için .xlsx olarak kaydedin.");
+    // The header takes one of the format's 65,536 rows.
+    return QStringLiteral("Excel 97–2003 biçimi başlık satırının altına en çok 65.535 veri satırı alır; "
+                          "daha fazla satır için .xlsx olarak kaydedin.");
 }
 
 inline QString tooManyColumnsForXls()

@@ -1,6 +1,7 @@
 #include "XlsWriter.h"
 
 #include "Biff.h"
+#include "CellText.h"
 #include "CompoundFile.h"
 #include "ExportErrors.h"
 
@@ -79,17 +80,19 @@ void SharedStrings::write(RecordWriter &out) const
         const qsizetype charSize = compressed ? 1 : 2;
         const quint8 flags = compressed ? 0 : 1;
 
-        // A string's count and flags never end a record without its first character.
-        if (roomLeft() < 3 + charSize)
+        // A string's count and flags never end a record without its first
+        // character, which may be a surrogate pair.
+        if (roomLeft() < 3 + charSize * std::min<qsizetype>(text.size(), 2))
             continueRecord();
         if (i % perBucket == 0)
             buckets.append({quint32(out.pos()), quint16(out.pos() - out.recordStart())});
         d.u16(quint16(text.size()));
         d.u8(flags);
         for (qsizetype done = 0;;) {
-            const qsizetype n = std::min(text.size() - done, roomLeft() / charSize);
-            biff::writeChars(d, QStringView(text).sliced(done, n), compressed);
-            done += n;
+            // A record never ends between the two halves of a surrogate pair.
+            const QStringView part = leftWhole(QStringView(text).sliced(done), roomLeft() / charSize);
+            biff::writeChars(d, part, compressed);
+            done += part.size();
             if (done == text.size())
                 break;
             // The characters go on in a CONTINUE record that repeats the flags.
@@ -305,7 +308,8 @@ void SheetWriter::writeText(quint16 row, quint16 col, const QString &text, quint
         writeBlank(row, col, xf);
         return;
     }
-    const quint32 index = m_strings.add(text.size() > biff::MaxStringLength ? text.left(biff::MaxStringLength) : text);
+    const quint32 index = m_strings.add(
+        text.size() > biff::MaxStringLength ? leftWhole(text, biff::MaxStringLength).toString() : text);
     cellHeader(biff::LabelSst, 10, row, col, xf);
     m_out.data().u32(index);
 }

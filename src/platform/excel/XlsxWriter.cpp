@@ -1,5 +1,6 @@
 #include "XlsxWriter.h"
 
+#include "CellText.h"
 #include "ExportErrors.h"
 
 #include <QFile>
@@ -39,7 +40,7 @@ lxw_error writeText(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, const QS
 {
     if (text.isEmpty())
         return LXW_NO_ERROR;
-    return worksheet_write_string(sheet, row, col, text.left(MaxStringLength).toUtf8().constData(), format);
+    return worksheet_write_string(sheet, row, col, leftWhole(text, MaxStringLength).toUtf8().constData(), format);
 }
 
 lxw_error writeCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, const Cell &cell, const Formats &formats,

@@ -23,9 +23,11 @@ void warn(QWidget* parent, const QString& error)
     widgets::MessageBox::warning(parent, error.isEmpty() ? excel::cannotCreateExportFile() : error, Caption);
 }
 
+// The dialog gives every name the suffix of its type, and a typed suffix wins over the
+// chosen filter, so the name alone says which format to write.
 bool isXlsx(const widgets::FileDialog::Choice& choice)
 {
-    return choice.filterIndex == 1 || choice.fileName.endsWith(u".xlsx"_s, Qt::CaseInsensitive);
+    return choice.fileName.endsWith(u".xlsx"_s, Qt::CaseInsensitive);
 }
 
 } // namespace

@@ -11,10 +11,10 @@ class DataGrid;
 // cell for typing, so what the user types next filters the loaded rows at once.
 void StartRecordSearch(DataGrid* grid, const QString& columnId);
 
-// "Excel'e Aktar": asks for a file (.xls, or .xlsx by the second filter or the name) and
-// writes the grid there as gridSheet() makes it. Cancel does nothing; a file that cannot be
-// written is reported and nothing else changes. More rows than .xls holds are reported with
-// an offer to save as .xlsx instead.
+// "Excel'e Aktar": asks for a file (.xls or .xlsx: a typed suffix decides, else the chosen
+// filter, whose suffix the name gets) and writes the grid there as gridSheet() makes it.
+// Cancel does nothing; a file that cannot be written is reported and nothing else changes.
+// More rows than .xls holds are reported with an offer to save as .xlsx instead.
 void ExportGridToXls(DataGrid* grid, QWidget* parent);
 
 } // namespace grid

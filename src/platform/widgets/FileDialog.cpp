@@ -1,6 +1,9 @@
 #include "FileDialog.h"
 
 #include <QFileDialog>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -20,7 +23,34 @@ TestState& state()
     return s;
 }
 
-FileDialog::Choice run(QWidget* parent, bool save, const QString& filter, const QString& defaultSuffix,
+// One entry of a "Description|patterns|Description|patterns" filter.
+struct NameFilter {
+    QString description;
+    QString patterns;
+};
+
+QList<NameFilter> parseFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QList<NameFilter> out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        out.append({parts[i], parts[i + 1]});
+    return out;
+}
+
+// The suffixes that patterns name: "*.xls" gives "xls"; "*" and "*.*" give none.
+QStringList suffixesOf(const QString& patterns)
+{
+    QStringList out;
+    for (const QString& pattern : patterns.split(QRegularExpression(u"[ ;]"_s), Qt::SkipEmptyParts)) {
+        const QString suffix = pattern.startsWith(u"*."_s) ? pattern.sliced(2) : QString();
+        if (!suffix.isEmpty() && !suffix.contains(u'*') && !suffix.contains(u'?'))
+            out << suffix;
+    }
+    return out;
+}
+
+FileDialog::Choice ask(QWidget* parent, bool save, const QString& filter, const QString& defaultSuffix,
                        const QString& caption, const QString& directory)
 {
     TestState& s = state();
@@ -35,11 +65,18 @@ FileDialog::Choice run(QWidget* parent, bool save, const QString& filter, const 
     dialog.setOption(QFileDialog::DontConfirmOverwrite, save);
     const QStringList filters = FileDialog::nameFilters(filter);
     dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(defaultSuffix);
+    // No default suffix here: Qt's would stay the first filter's whichever one the user
+    // picks; withSuffix() adds the picked one's.
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    FileDialog::Choice choice{dialog.selectedFiles().first(), int(filters.indexOf(dialog.selectedNameFilter()))};
-    return choice;
+    return {dialog.selectedFiles().first(), int(filters.indexOf(dialog.selectedNameFilter()))};
+}
+
+FileDialog::Choice run(QWidget* parent, bool save, const QString& filter, const QString& defaultSuffix,
+                       const QString& caption, const QString& directory)
+{
+    const FileDialog::Choice choice = ask(parent, save, filter, defaultSuffix, caption, directory);
+    return save ? FileDialog::withSuffix(choice, filter, defaultSuffix) : choice;
 }
 
 } // namespace
@@ -58,16 +95,34 @@ FileDialog::Choice FileDialog::getOpenFileName(QWidget* parent, const QString& f
 
 QStringList FileDialog::nameFilters(const QString& filter)
 {
-    const QStringList parts = filter.split(u'|');
     QStringList out;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString description = parts[i];
-        const QString patterns = parts[i + 1];
-        if (!description.contains(u'('))
-            description += u" ("_s + patterns + u')';
-        out << description;
-    }
+    for (const NameFilter& entry : parseFilter(filter))
+        out << (entry.description.contains(u'(') ? entry.description
+                                                 : entry.description + u" ("_s + entry.patterns + u')');
     return out;
+}
+
+FileDialog::Choice FileDialog::withSuffix(const Choice& typed, const QString& filter, const QString& defaultSuffix)
+{
+    if (typed.fileName.isEmpty())
+        return typed;
+    const QList<NameFilter> filters = parseFilter(filter);
+    const auto namesSuffixOf = [&](qsizetype index) {
+        const QStringList suffixes = suffixesOf(filters[index].patterns);
+        return std::any_of(suffixes.cbegin(), suffixes.cend(), [&](const QString& suffix) {
+            return typed.fileName.endsWith(u'.' + suffix, Qt::CaseInsensitive);
+        });
+    };
+    const bool chosenInRange = typed.filterIndex >= 0 && typed.filterIndex < filters.size();
+    if (chosenInRange && namesSuffixOf(typed.filterIndex))
+        return typed;
+    for (qsizetype i = 0; i < filters.size(); ++i) {
+        if (namesSuffixOf(i))
+            return {typed.fileName, int(i)};
+    }
+    const QStringList chosen = chosenInRange ? suffixesOf(filters[typed.filterIndex].patterns) : QStringList();
+    const QString suffix = chosen.isEmpty() ? defaultSuffix : chosen.first();
+    return suffix.isEmpty() ? typed : Choice{typed.fileName + u'.' + suffix, typed.filterIndex};
 }
 
 void FileDialog::setTestMode(bool on)

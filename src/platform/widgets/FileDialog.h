@@ -31,8 +31,15 @@ public:
     // Converts "A (*.xls)|*.xls|B (*.xlsx)|*.xlsx" to Qt's name filters.
     static QStringList nameFilters(const QString& filter);
 
+    // The name a save dialog gives back for what the user typed: a suffix that one of the
+    // filters names is kept and makes that filter the choice (typed "rapor.xlsx" is a workbook
+    // whatever the list said); any other name gets the chosen filter's suffix (or
+    // defaultSuffix where that filter names none), so the name always says the file's type.
+    static Choice withSuffix(const Choice& typed, const QString& filter, const QString& defaultSuffix);
+
     // --- for tests: no dialog appears; each call is recorded and answered from the queue
-    // (an empty queue cancels).
+    // (an empty queue cancels). A save dialog's answer is what the user typed: it passes
+    // through withSuffix() as a real one does.
     static void setTestMode(bool on);
     static void queueChoice(const QString& fileName, int filterIndex = 0);
     static const QList<Shown>& shown();

@@ -4,6 +4,11 @@
 #include "excel/XlsReader.h"
 #include "excel/XlsWriter.h"
 #include "excel/XlsxWriter.h"
+#include "fb/Dataset.h"
+#include "grid/DataGrid.h"
+#include "grid/GridOperations.h"
+#include "widgets/FileDialog.h"
+#include "widgets/MessageBox.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -192,6 +197,12 @@ QJsonObject dumpWithPython(const QString &path, QString &warnings)
     }
     warnings = QString::fromUtf8(process.readAllStandardError()).trimmed();
     return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+}
+
+QString missingFixture(const QString &file)
+{
+    return u"The fixture %1/%2 is missing; the README beside the fixtures tells how it is made."_s.arg(
+        FixtureDir, file);
 }
 
 QByteArray fileBytes(const QString &path)
@@ -435,8 +446,13 @@ private slots:
     void tooLargeForXls();
     void unwritablePath_data();
     void unwritablePath();
+    void textsOutsideTheBmp_data();
+    void textsOutsideTheBmp();
+    void exportTypeFollowsTheName_data();
+    void exportTypeFollowsTheName();
 
 private:
+    void openFixture(XlsReader &reader, const QString &file);
     void compareDump(const QString &path, const SampleSheet &sample);
     void compareReader(const QString &path, const SampleSheet &sample);
 
@@ -491,19 +507,32 @@ void TestExcel::readsFixtures()
     QFETCH(QString, text);
 
     XlsReader reader;
-    QVERIFY2(reader.open(FixtureDir + u'/' + file), qPrintable(reader.errorString()));
+    openFixture(reader, file);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(reader.cellText(row, column), text);
 }
 
 void TestExcel::fixtureSizes()
 {
     XlsReader reader;
-    QVERIFY(reader.open(FixtureDir + u"/musteriler.xls"_s));
+    openFixture(reader, u"musteriler.xls"_s);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(reader.rowCount(), 6);
     QCOMPARE(reader.columnCount(), 10);
-    QVERIFY(reader.open(FixtureDir + u"/formul.xls"_s));
+    openFixture(reader, u"formul.xls"_s);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(reader.rowCount(), 3);
     QCOMPARE(reader.columnCount(), 3);
+}
+
+void TestExcel::openFixture(XlsReader &reader, const QString &file)
+{
+    const QString path = FixtureDir + u'/' + file;
+    QVERIFY2(QFileInfo::exists(path), qPrintable(missingFixture(file)));
+    QVERIFY2(reader.open(path), qPrintable(reader.errorString()));
 }
 
 void TestExcel::readsHandMadeRecords_data()
@@ -631,7 +660,21 @@ void TestExcel::damagedFilesGiveErrors_data()
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QString>("error");
 
+    const QString notXls = u"Dosya bir Excel 97–2003 çalışma kitabı (.xls) değil."_s;
+    const QString damaged = u"Excel dosyası bozuk; okunamıyor."_s;
+    QTest::newRow("empty") << QByteArray() << notXls;
+    QTest::newRow("text") << QByteArray("Ad;Soyad\r\nAli;Veli\r\n") << notXls;
+    QTest::newRow("xlsx") << QByteArray("PK\x03\x04 rest of a zip")
+                          << u"Dosya .xlsx biçiminde; yalnız Excel 97–2003 (.xls) dosyaları okunabilir. "
+                             u"Dosyayı Excel'de .xls olarak kaydedip yeniden deneyin."_s;
+    QTest::newRow("blank workbook stream") << compoundFile(QByteArray()) << damaged;
+
+    // The other cases damage a real file.
     const QByteArray customers = fileBytes(FixtureDir + u"/musteriler.xls"_s);
+    if (customers.isEmpty()) {
+        QTest::newRow("musteriler.xls") << QByteArray() << missingFixture(u"musteriler.xls"_s);
+        return;
+    }
     QByteArray badSignature = customers;
     badSignature[0] = 'X';
     QByteArray truncated = customers.left(3000);
@@ -641,17 +684,9 @@ void TestExcel::damagedFilesGiveErrors_data()
     const quint32 fatSector = qFromLittleEndian<quint32>(customers.constData() + 76);
     qToLittleEndian(directorySector, loopingFat.data() + 512 * (fatSector + 1) + directorySector * 4);
 
-    const QString notXls = u"Dosya bir Excel 97–2003 çalışma kitabı (.xls) değil."_s;
-    const QString damaged = u"Excel dosyası bozuk; okunamıyor."_s;
-    QTest::newRow("empty") << QByteArray() << notXls;
-    QTest::newRow("text") << QByteArray("Ad;Soyad\r\nAli;Veli\r\n") << notXls;
-    QTest::newRow("xlsx") << QByteArray("PK\x03\x04 rest of a zip")
-                          << u"Dosya .xlsx biçiminde; yalnız Excel 97–2003 (.xls) dosyaları okunabilir. "
-                             u"Dosyayı Excel'de .xls olarak kaydedip yeniden deneyin."_s;
     QTest::newRow("bad signature") << badSignature << notXls;
     QTest::newRow("truncated") << truncated << damaged;
     QTest::newRow("looping chain") << loopingFat << damaged;
-    QTest::newRow("blank workbook stream") << compoundFile(QByteArray()) << damaged;
 }
 
 void TestExcel::damagedFilesGiveErrors()
@@ -674,13 +709,16 @@ void TestExcel::survivesRandomDamage()
 {
     // Random byte changes and cuts in real files: the reader must answer with
     // cells or with an error, and never read outside the data.
-    const QList<QByteArray> originals = {fileBytes(FixtureDir + u"/musteriler.xls"_s),
-                                         fileBytes(FixtureDir + u"/formul.xls"_s), handMadeWorkbook()};
+    QList<QByteArray> originals;
+    for (const QString &file : {u"musteriler.xls"_s, u"formul.xls"_s}) {
+        originals.append(fileBytes(FixtureDir + u'/' + file));
+        QVERIFY2(!originals.last().isEmpty(), qPrintable(missingFixture(file)));
+    }
+    originals.append(handMadeWorkbook());
     QRandomGenerator random(20240117);
     int failures = 0;
     for (int round = 0; round < 20000; ++round) {
         QByteArray data = originals[round % originals.size()];
-        QVERIFY(!data.isEmpty());
         const int changes = 1 + random.bounded(8);
         for (int i = 0; i < changes; ++i)
             data[random.bounded(data.size())] = char(random.bounded(256));
@@ -823,7 +861,8 @@ void TestExcel::tooLargeForXls_data()
 
     QTest::newRow("65537 rows with the header")
         << 65536 << 3
-        << u"Excel 97–2003 biçimi en çok 65.536 satır alır; daha fazla satır için .xlsx olarak kaydedin."_s;
+        << u"Excel 97–2003 biçimi başlık satırının altına en çok 65.535 veri satırı alır; daha fazla satır için "
+           u".xlsx olarak kaydedin."_s;
     QTest::newRow("257 columns")
         << 2 << 257
         << u"Excel 97–2003 biçimi en çok 256 sütun alır; daha fazla sütun için .xlsx olarak kaydedin."_s;
@@ -894,5 +933,103 @@ void TestExcel::unwritablePath()
     QVERIFY(QFileInfo(path).isDir() == (where == u"folder"));
 }
 
-QTEST_GUILESS_MAIN(TestExcel)
+void TestExcel::textsOutsideTheBmp_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("xls") << u"xls"_s;
+    QTest::newRow("xlsx") << u"xlsx"_s;
+}
+
+// An emoji is a surrogate pair in UTF-16. No SST record boundary and no cut at
+// a cell's 32,767 units may part one: a lone half makes xlrd refuse the file.
+void TestExcel::textsOutsideTheBmp()
+{
+    QFETCH(QString, format);
+    const QString emoji = u"😀"_s;
+    // Long texts crossing SST record boundaries, one for each offset of the pairs.
+    QStringList texts;
+    for (int lead = 0; lead < 4; ++lead)
+        texts << QString(lead, u'ş') + emoji.repeated(3000);
+    texts << u"Dosya notu 📎 ekte"_s;
+    const QString cutText = QString(biff::MaxStringLength - 1, u'a');
+    texts << cutText + emoji + u"b"_s;
+
+    Column column;
+    column.caption = u"Not"_s;
+    QList<QList<Cell>> rows;
+    for (const QString &text : texts)
+        rows.append({Cell::fromText(text)});
+    const Sheet sheet = Sheet::fromRows({column}, rows);
+    const QString path = m_dir->filePath(u"notlar."_s + format);
+    if (format == u"xls") {
+        XlsWriter writer;
+        QVERIFY2(writer.write(sheet, path), qPrintable(writer.errorString()));
+    } else {
+        XlsxWriter writer;
+        QVERIFY2(writer.write(sheet, path), qPrintable(writer.errorString()));
+    }
+
+    texts.last() = cutText; // the pair that would straddle the limit goes whole
+    QString warnings;
+    const QJsonObject dump = dumpWithPython(path, warnings);
+    QVERIFY2(!dump.isEmpty(), qPrintable(warnings));
+    const QJsonArray dumped = dump.value(u"rows"_s).toArray();
+    QCOMPARE(dumped.size(), texts.size() + 1);
+    XlsReader reader;
+    if (format == u"xls")
+        QVERIFY2(reader.open(path), qPrintable(reader.errorString()));
+    for (qsizetype r = 0; r < texts.size(); ++r) {
+        // Lengths, not the texts, in the message: these are thousands of characters.
+        const QString read = dumped[r + 1].toArray().first().toArray().at(1).toString();
+        QVERIFY2(read == texts[r], qPrintable(u"row %1: %2 units read, %3 written"_s.arg(r + 2).arg(read.size()).arg(
+                                       texts[r].size())));
+        if (format == u"xls")
+            QVERIFY2(reader.cellText(int(r) + 2, 1) == texts[r], qPrintable(u"row %1 in our reader"_s.arg(r + 2)));
+    }
+}
+
+void TestExcel::exportTypeFollowsTheName_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("filterIndex");
+    QTest::addColumn<QString>("saved");
+
+    // Filter 0 is "Microsoft Excel Belgesi (*.xls)", 1 "Excel Çalışma Kitabı (*.xlsx)".
+    QTest::newRow("workbook chosen, no suffix typed") << u"rapor"_s << 1 << u"rapor.xlsx"_s;
+    QTest::newRow("xls chosen, no suffix typed") << u"rapor"_s << 0 << u"rapor.xls"_s;
+    QTest::newRow("typed .xls wins over the workbook filter") << u"rapor.xls"_s << 1 << u"rapor.xls"_s;
+    QTest::newRow("typed .XLSX wins over the xls filter") << u"RAPOR.XLSX"_s << 0 << u"RAPOR.XLSX"_s;
+    QTest::newRow("a dot that names no type") << u"rapor 13.12"_s << 1 << u"rapor 13.12.xlsx"_s;
+}
+
+// "Excel'e Aktar": the file's name and its content always agree.
+void TestExcel::exportTypeFollowsTheName()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, filterIndex);
+    QFETCH(QString, saved);
+
+    fb::Dataset data(u"Tbl"_s);
+    data.declareField(u"EVRAK_NO"_s, fb::FieldType::Text);
+    data.open();
+    data.append();
+    data.setCurrentValue(0, u"2009/6"_s);
+    data.post();
+    grid::DataGrid grid;
+    grid.setColumns({grid::GridColumn{.id = u"EVRAK_NO"_s, .caption = u"Evrak No"_s, .field = u"EVRAK_NO"_s}});
+    grid.setDataset(&data);
+
+    widgets::MessageBox::setTestMode(true);
+    widgets::FileDialog::setTestMode(true);
+    widgets::FileDialog::queueChoice(m_dir->filePath(typed), filterIndex);
+    grid::ExportGridToXls(&grid, &grid);
+    QVERIFY(widgets::MessageBox::shown().isEmpty());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{saved});
+
+    const QByteArray head = fileBytes(m_dir->filePath(saved)).left(4);
+    const bool workbook = saved.endsWith(u".xlsx"_s, Qt::CaseInsensitive);
+    QCOMPARE(head, workbook ? QByteArray("PK\x03\x04") : QByteArray("\xD0\xCF\x11\xE0"));
+}
+
+QTEST_MAIN(TestExcel)
 #include "test_excel.moc"
