@@ -188,7 +188,7 @@ void ClientsPage::deleteClient()
 
 void ClientsPage::searchRecord()
 {
-    grid::StartRecordSearch(clientsGrid_, u"G1Unvani"_s);
+    grid::startRecordSearch(clientsGrid_, u"G1Unvani"_s);
 }
 
 void ClientsPage::showBalanceDetail()
@@ -199,7 +199,7 @@ void ClientsPage::showBalanceDetail()
 
 void ClientsPage::exportToExcel()
 {
-    grid::ExportGridToXls(clientsGrid_, this);
+    grid::exportToExcel(clientsGrid_, this);
 }
 
 void ClientsPage::onRowDoubleClicked()

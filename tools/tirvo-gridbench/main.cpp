@@ -263,7 +263,7 @@ int main(int argc, char** argv)
     widgets::MessageBox::setTestMode(true);
     widgets::FileDialog::queueChoice(dir.filePath(u"hareket.xls"_s), 0);
     timer.restart();
-    grid::ExportGridToXls(&exported, nullptr);
+    grid::exportToExcel(&exported, nullptr);
     const double exportMs = msSince(timer);
     const qint64 exportBytes = QFileInfo(dir.filePath(u"hareket.xls"_s)).size();
     timer.restart();

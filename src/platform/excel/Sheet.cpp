@@ -1,4 +1,5 @@
 #include "Sheet.h"
+#include "CellText.h"
 
 #include <cmath>
 #include <memory>
@@ -32,7 +33,7 @@ Sheet Sheet::fromRows(QList<Column> columns, QList<QList<Cell>> rows)
 
 QString validSheetName(const QString &name)
 {
-    QString result = name.left(31);
+    QString result = leftWhole(name, 31).toString(); // never half of a character outside the BMP
     for (QChar &ch : result) {
         if (QStringView(u"[]:*?/\\").contains(ch))
             ch = u'_';

@@ -32,14 +32,14 @@ bool isXlsx(const widgets::FileDialog::Choice& choice)
 
 } // namespace
 
-void StartRecordSearch(DataGrid* grid, const QString& columnId)
+void startRecordSearch(DataGrid* grid, const QString& columnId)
 {
     grid->clearFilters();
     grid->setFocus(Qt::OtherFocusReason);
     grid->openFilterCell(columnId);
 }
 
-void ExportGridToXls(DataGrid* grid, QWidget* parent)
+void exportToExcel(DataGrid* grid, QWidget* parent)
 {
     const auto choice = widgets::FileDialog::getSaveFileName(parent, XlsFilter + u'|' + XlsxFilter, u"xls"_s);
     if (choice.fileName.isEmpty())

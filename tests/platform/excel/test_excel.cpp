@@ -1022,7 +1022,7 @@ void TestExcel::exportTypeFollowsTheName()
     widgets::MessageBox::setTestMode(true);
     widgets::FileDialog::setTestMode(true);
     widgets::FileDialog::queueChoice(m_dir->filePath(typed), filterIndex);
-    grid::ExportGridToXls(&grid, &grid);
+    grid::exportToExcel(&grid, &grid);
     QVERIFY(widgets::MessageBox::shown().isEmpty());
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{saved});
 

@@ -774,7 +774,7 @@ private slots:
         t.showActive();
         t.grid.setFilterText(u"MUVEKKIL"_s, u"şeker"_s);
         QCOMPARE(t.grid.visibleRowCount(), 1);
-        grid::StartRecordSearch(&t.grid, u"EVRAK_NO"_s);
+        grid::startRecordSearch(&t.grid, u"EVRAK_NO"_s);
         QCOMPARE(t.grid.visibleRowCount(), Sample.size());
         QCOMPARE(t.grid.filterText(u"MUVEKKIL"_s), QString());
         QCOMPARE(t.grid.filterEditor(u"MUVEKKIL"_s)->text(), QString());
@@ -799,7 +799,7 @@ private slots:
         t.grid.moveColumn(u"BORCU"_s, 0);
         t.grid.groupBy(u"KAPANDI"_s); // collapsed groups are exported in full
         widgets::FileDialog::queueChoice(path, 0);
-        grid::ExportGridToXls(&t.grid, &t.grid);
+        grid::exportToExcel(&t.grid, &t.grid);
 
         excel::XlsReader reader;
         QVERIFY2(reader.open(path), qPrintable(reader.errorString()));
@@ -846,7 +846,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(u"hareket.xls"_s);
         widgets::FileDialog::queueChoice(path, 0);
-        grid::ExportGridToXls(&t.grid, &t.grid);
+        grid::exportToExcel(&t.grid, &t.grid);
         excel::XlsReader reader;
         QVERIFY2(reader.open(path), qPrintable(reader.errorString()));
         QCOMPARE(reader.rowCount(), 1 + 1 + matching + 1); // header, group, rows, footer
@@ -868,7 +868,7 @@ private slots:
         widgets::MessageBox::clearShown();
         widgets::FileDialog::setTestMode(true);
 
-        grid::ExportGridToXls(&t.grid, &t.grid); // an empty queue cancels
+        grid::exportToExcel(&t.grid, &t.grid); // an empty queue cancels
         QCOMPARE(widgets::FileDialog::shown().size(), 1);
         const widgets::FileDialog::Shown dialog = widgets::FileDialog::shown().first();
         QVERIFY(dialog.save);
@@ -878,14 +878,14 @@ private slots:
         QVERIFY(widgets::MessageBox::shown().isEmpty());
 
         widgets::FileDialog::queueChoice(dir.filePath(u"yok/olmayan/klasor.xls"_s), 0);
-        grid::ExportGridToXls(&t.grid, &t.grid);
+        grid::exportToExcel(&t.grid, &t.grid);
         QCOMPARE(widgets::MessageBox::shown().size(), 1);
         QCOMPARE(widgets::MessageBox::shown().first().text, u"Export edilecek dosya oluşturulamıyor"_s);
         QCOMPARE(widgets::MessageBox::shown().first().caption, u"Uyarı"_s);
 
         const QString xlsx = dir.filePath(u"hareket.xlsx"_s);
         widgets::FileDialog::queueChoice(xlsx, 1);
-        grid::ExportGridToXls(&t.grid, &t.grid);
+        grid::exportToExcel(&t.grid, &t.grid);
         QFile file(xlsx);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.read(2), QByteArray("PK"));
@@ -911,7 +911,7 @@ private slots:
         widgets::FileDialog::setTestMode(true);
         widgets::FileDialog::queueChoice(dir.filePath(u"hareket.xls"_s), 0);
         widgets::FileDialog::queueChoice(dir.filePath(u"hareket.xlsx"_s), 0);
-        grid::ExportGridToXls(&g, &g);
+        grid::exportToExcel(&g, &g);
         QCOMPARE(widgets::MessageBox::shown().size(), 1);
         QCOMPARE(widgets::MessageBox::shown().first().text, excel::tooManyRowsForXls());
         QCOMPARE(widgets::FileDialog::shown().size(), 2);
