@@ -408,6 +408,44 @@ private slots:
 
     // --- several workstations
 
+    void aServerThatComesBackIsUsedAgain()
+    {
+        // The server goes away under a signed-in workstation and comes back: the action that
+        // met the loss says so in Turkish, and the next one attaches afresh.
+        if (!testsupport::FirebirdServer::isInstalled())
+            QSKIP("the Firebird server package is not installed");
+        testsupport::FirebirdServer server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        const QString name = server.connectionPrefix() + server.databaseDir() + u"/firma.fdb"_s;
+        fb::Database::create(name, u"SYSDBA"_s, server.password());
+        FirmDatabase db;
+        db.database->setPassword(server.password());
+        db.open(name);
+        fb::runScript(db.database, data::firmSchemaScript());
+        addRow(db.clients.record, {{u"ADI_UNVANI"_s, u"Ali"_s}});
+        db.cardTransaction->commitRetaining();
+        addRow(db.clients.record, {{u"ADI_UNVANI"_s, u"Kaydedilmemiş"_s}}); // pending when the server goes
+        db.clients.list->replaceSelect(data::clientListQuery(QString(), QString()));
+        QCOMPARE(db.clients.list->rowCount(), 1);
+
+        server.stopKeepingData();
+        try {
+            db.clients.list->replaceSelect(data::clientListQuery(QString(), QString()));
+            QFAIL("a listing on a stopped server succeeded");
+        } catch (const fb::Error& e) {
+            QCOMPARE(e.kind(), fb::Error::Kind::ConnectionLost);
+            QVERIFY2(e.message().contains(u"bağlantı koptu"_s), qPrintable(e.message()));
+            QVERIFY(e.message().contains(u"kaydedilmemiş değişiklikler kayboldu"_s));
+        }
+        QVERIFY2(server.startAgain(), qPrintable(server.errorString()));
+        db.clients.list->replaceSelect(data::clientListQuery(QString(), QString()));
+        QCOMPARE(db.clients.list->rowCount(), 1); // the pending client went with the connection
+        addRow(db.clients.record, {{u"ADI_UNVANI"_s, u"Veli"_s}});
+        db.cardTransaction->commitRetaining();
+        QCOMPARE(scalar(db.database, u"select count(*) from muvekkil"_s), 2);
+        db.close();
+    }
+
     void secondWorkstationMeetsAConflictAtOnce()
     {
         if (!testsupport::FirebirdServer::isInstalled())

@@ -106,7 +106,7 @@ bool FirebirdServer::start()
     return started;
 }
 
-void FirebirdServer::stop()
+void FirebirdServer::stopProcess()
 {
     if (m_process.state() != QProcess::NotRunning) {
         // Firebird 3 sometimes ignores SIGTERM (its signal thread can lose a
@@ -117,7 +117,24 @@ void FirebirdServer::stop()
             m_process.waitForFinished();
         }
     }
+}
+
+void FirebirdServer::stop()
+{
+    stopProcess();
     m_dir.reset();
+}
+
+void FirebirdServer::stopKeepingData()
+{
+    stopProcess();
+}
+
+bool FirebirdServer::startAgain()
+{
+    if (!m_dir)
+        return fail(u"the server was never started"_s);
+    return isRunning() || (launch() && waitUntilListening());
 }
 
 bool FirebirdServer::isRunning() const

@@ -35,6 +35,10 @@ public:
     bool start();
     // Stops the server by its process id and removes the private directory.
     void stop();
+    // Stops the server's process, keeping its directory and port, and starts it again on the
+    // same databases: an office server that went away and came back.
+    void stopKeepingData();
+    bool startAgain();
 
     bool isRunning() const;
     qint64 processId() const;
@@ -55,6 +59,7 @@ private:
     bool copyIntl();
     bool prepareSecurityDatabase();
     bool setSysdbaPassword();
+    void stopProcess();
     bool launch();
     bool waitUntilListening();
     bool runEmbeddedIsql(const QStringList &arguments, const QString &script);

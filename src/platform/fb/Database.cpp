@@ -36,7 +36,7 @@ Database::~Database()
 
 void Database::open()
 {
-    if (isOpen())
+    if (attachment_)
         return;
     if (name_.isEmpty())
         throw Error(u"Veri tabanı adı verilmedi."_s, Error::Kind::CannotOpen);
@@ -45,6 +45,7 @@ void Database::open()
         auto dpb = connectionParameters(st, user_, password_);
         attachment_ = detail::provider()->attachDatabase(&st, name_.toUtf8().constData(), dpb->getBufferLength(&st),
                                                          dpb->getBuffer(&st));
+        lost_ = false;
     } catch (const Firebird::FbException& e) {
         throw Error::fromStatus(e.getStatus(), name_);
     }
@@ -52,6 +53,7 @@ void Database::open()
 
 void Database::close()
 {
+    lost_ = false;
     if (!attachment_)
         return;
     emit aboutToClose();
@@ -67,11 +69,25 @@ void Database::close()
     }
 }
 
-Firebird::IAttachment* Database::attachment() const
+Firebird::IAttachment* Database::attachment()
 {
+    if (!attachment_ && lost_)
+        open();
     if (!attachment_)
         throw Error(u"Veri tabanı bağlantısı açık değil."_s);
     return attachment_;
+}
+
+void Database::noteFailure(const Error& error)
+{
+    if (error.kind() != Error::Kind::ConnectionLost || !attachment_)
+        return;
+    // Nothing on a dead connection can be committed or detached: its handles are let go.
+    Firebird::IAttachment* dead = attachment_;
+    attachment_ = nullptr;
+    lost_ = true;
+    emit aboutToClose();
+    dead->release();
 }
 
 void Database::create(const QString& name, const QString& user, const QString& password)

@@ -6,6 +6,8 @@ namespace Firebird { class IAttachment; }
 
 namespace fb {
 
+class Error;
+
 // One connection to a Firebird database: a file path opens it embedded,
 // "host:path" or "host/port:path" goes to a server.
 class Database : public QObject
@@ -25,9 +27,15 @@ public:
 
     void open();
     void close();
-    bool isOpen() const { return attachment_ != nullptr; }
+    // A connection lost to a server that went away still counts as open: it is attached again
+    // on its next use.
+    bool isOpen() const { return attachment_ != nullptr || lost_; }
 
-    Firebird::IAttachment* attachment() const;
+    Firebird::IAttachment* attachment();
+
+    // Told of every failure of this connection's work: a lost connection is dropped (its
+    // transactions and statements with it) so that the next use attaches afresh.
+    void noteFailure(const Error& error);
 
     // Creates an empty database (dialect 3, default character set WIN1254) and leaves it closed.
     static void create(const QString& name, const QString& user = QString::fromLatin1(DefaultUser),
@@ -42,6 +50,7 @@ private:
     QString user_ = QString::fromLatin1(DefaultUser);
     QString password_ = QString::fromLatin1(DefaultPassword);
     Firebird::IAttachment* attachment_ = nullptr;
+    bool lost_ = false;
 };
 
 } // namespace fb

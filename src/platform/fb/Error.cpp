@@ -91,8 +91,9 @@ Error Error::fromStatus(const Firebird::IStatus* status, const QString& database
     if (!databaseName.isEmpty() && isOpenFailure(codes))
         return Error(with(u"Veri tabanı açılamadı: %1"_s.arg(databaseName)), Kind::CannotOpen, codes, server);
     if (isConnectionFailure(codes))
-        return Error(with(u"Veri tabanı sunucusuyla bağlantı koptu; son işlem yapılamadı. Sunucunun çalıştığına "
-                          u"ve ağ bağlantısına bakın."_s),
+        return Error(with(u"Veri tabanı sunucusuyla bağlantı koptu; son işlem yapılamadı ve kaydedilmemiş "
+                          u"değişiklikler kayboldu. Sunucunun çalıştığına ve ağ bağlantısına bakın: bir sonraki "
+                          u"işlemde yeniden bağlanılır."_s),
                      Kind::ConnectionLost, codes, server);
     return Error(server, Kind::General, codes, server);
 }

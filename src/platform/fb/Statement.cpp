@@ -58,12 +58,15 @@ unsigned bytesPerCharacter(unsigned charset)
 
 struct FbCall {
     template <typename F>
-    static auto run(F&& f, const QString& context = {})
+    static auto run(Database* database, F&& f, const QString& context = {})
     {
         try {
             return f();
         } catch (const Firebird::FbException& e) {
-            throw Error::fromStatus(e.getStatus(), context);
+            Error error = Error::fromStatus(e.getStatus(), context);
+            if (database)
+                database->noteFailure(error);
+            throw error;
         }
     }
 };
@@ -174,7 +177,7 @@ void Statement::prepare()
     } else {
         preparedSql_ = sql_.toUtf8();
     }
-    FbCall::run([&] {
+    FbCall::run(database_, [&] {
         detail::Status st;
         statement_ = database_->attachment()->prepare(&st, transaction_->handle(), 0, preparedSql_.constData(),
                                                       SQL_DIALECT_V6,
@@ -206,7 +209,7 @@ bool Statement::isSelect() const
 void Statement::describeColumns()
 {
     columns_.clear();
-    FbCall::run([&] {
+    FbCall::run(database_, [&] {
         detail::Status st;
         const unsigned count = outMeta_->getCount(&st);
         QStringList used;
@@ -390,7 +393,7 @@ void Statement::execute()
     close();
     rowsFetched_ = 0;
     rowsAffected_ = 0;
-    FbCall::run([&] {
+    FbCall::run(database_, [&] {
         detail::Status st;
         Firebird::IMessageMetadata* inMeta = nullptr;
         std::vector<unsigned char> input = buildInput(&inMeta);
@@ -421,7 +424,7 @@ bool Statement::fetch()
         }
         return false;
     }
-    const int rc = FbCall::run([&] {
+    const int rc = FbCall::run(database_, [&] {
         detail::Status st;
         return cursor_->fetchNext(&st, outBuffer_.data());
     });
@@ -467,7 +470,7 @@ QByteArray Statement::readBlob(int index) const
     if (detail::isNullAt(c, row))
         return {};
     ISC_QUAD id = detail::load<ISC_QUAD>(row + c.offset);
-    return FbCall::run([&] {
+    return FbCall::run(database_, [&] {
         detail::Status st;
         detail::Ref<Firebird::IBlob> blob(database_->attachment()->openBlob(&st, transaction_->handle(), &id, 0, nullptr));
         QByteArray out;

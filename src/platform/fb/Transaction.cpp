@@ -50,7 +50,9 @@ void Transaction::start()
         top().handle = database_->attachment()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
         top().written = false;
     } catch (const Firebird::FbException& e) {
-        throw Error::fromStatus(e.getStatus());
+        Error error = Error::fromStatus(e.getStatus());
+        database_->noteFailure(error);
+        throw error;
     }
 }
 
@@ -74,12 +76,15 @@ void Transaction::finish(bool commitWork)
         level.handle = nullptr; // commit/rollback released the interface
         level.written = false;
     } catch (const Firebird::FbException& e) {
-        if (!commitWork) { // a failed rollback leaves nothing to keep
+        Error error = Error::fromStatus(e.getStatus());
+        // A failed rollback, or any end on a lost connection, leaves nothing to keep.
+        if (!commitWork || error.kind() == Error::Kind::ConnectionLost) {
             level.handle->release();
             level.handle = nullptr;
             level.written = false;
         }
-        throw Error::fromStatus(e.getStatus());
+        database_->noteFailure(error);
+        throw error;
     }
 }
 
