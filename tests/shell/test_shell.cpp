@@ -198,6 +198,18 @@ private slots:
 
     // --- login
 
+    void loginSaysWhenCapsLockIsOn()
+    {
+        // Passwords are case-sensitive and the program turns Caps Lock on at every start.
+        caps_.on = true;
+        showLogin();
+        auto* hint = childNamed<QLabel>(login_.get(), u"capsLockLabel"_s);
+        QVERIFY(hint->isVisible());
+        QCOMPARE(hint->text(), u"Caps Lock açık"_s);
+        caps_.on = false;
+        QTRY_VERIFY(!hint->isVisible());
+    }
+
     void rememberedLoginFillsTheWindow_data()
     {
         QTest::addColumn<QString>("remember");
