@@ -46,19 +46,21 @@ ListPage::ListPage(const QString& objectName, const QString& title, const data::
     body_ = new QVBoxLayout(this);
     body_->setContentsMargins(0, 0, 0, 0);
     body_->setSpacing(0);
-    body_->addWidget(titleStrip(title, this));
+    QWidget* strip = titleStrip(title, this);
+    titleBar_ = static_cast<QHBoxLayout*>(strip->layout());
+    body_->addWidget(strip);
 
     auto* panel = new QFrame(this);
     filterPanel_ = new QHBoxLayout(panel);
     filterPanel_->setContentsMargins(8, 6, 8, 6);
     body_->addWidget(panel);
 
-    auto* strip = new QFrame(this);
-    strip->setObjectName(u"actionStrip"_s);
-    strip->setStyleSheet(u"#actionStrip { background: #fff4c2; }"_s);
-    actionStrip_ = new QHBoxLayout(strip);
+    auto* actions = new QFrame(this);
+    actions->setObjectName(u"actionStrip"_s);
+    actions->setStyleSheet(u"#actionStrip { background: #fff4c2; }"_s);
+    actionStrip_ = new QHBoxLayout(actions);
     actionStrip_->setContentsMargins(8, 4, 8, 4);
-    body_->addWidget(strip);
+    body_->addWidget(actions);
 }
 
 void ListPage::leaveTab()

@@ -47,6 +47,7 @@ protected:
     QPushButton* actionButton(const QString& objectName, const QString& caption, bool bold);
 
     QVBoxLayout* body() const { return body_; }
+    QHBoxLayout* titleBar() const { return titleBar_; } // the title, then room for buttons
     QHBoxLayout* filterPanel() const { return filterPanel_; }
     QHBoxLayout* actionStrip() const { return actionStrip_; }
     const data::RegistryDatabase& registry() const { return registry_; }
@@ -58,6 +59,7 @@ private:
     data::FirmDatabase& db_;
     fb::Dataset& filterRecord_;
     QVBoxLayout* body_;
+    QHBoxLayout* titleBar_;
     QHBoxLayout* filterPanel_;
     QHBoxLayout* actionStrip_;
 };

@@ -1,26 +1,227 @@
 #include "movements/MovementsPage.h"
 
 #include "data/FirmDatabase.h"
+#include "data/MovementListQuery.h"
+#include "kit/AdministratorCheck.h"
+#include "kit/DebitCreditIcons.h"
+
+#include "fb/Dataset.h"
+#include "fb/Statement.h"
+#include "grid/DataGrid.h"
+#include "grid/GridLayoutStore.h"
+#include "grid/GridOperations.h"
+#include "widgets/Caption.h"
+#include "widgets/DBDateEdit.h"
+#include "widgets/DBImageCombo.h"
+#include "widgets/DBLookupCombo.h"
+#include "widgets/DBTextEdit.h"
+#include "widgets/MessageBox.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+using widgets::MessageBox;
 
 namespace movements {
+
+std::function<QDate()> MovementsPage::today = [] { return QDate::currentDate(); };
+
+namespace {
+
+// The seven columns the grouping menu toggles, with their menu captions.
+const QList<QPair<QString, QString>> GroupingColumns{
+    {u"İşlem Tarihi"_s, u"TARIH"_s},         {u"Müvekkil"_s, u"MUVEKKIL"_s},
+    {u"Dosya No"_s, u"DOSYA_NO"_s},          {u"İşlem Türü"_s, u"ISLEM_TURU1"_s},
+    {u"Yapılan İşlem"_s, u"ISLEM_TURU_DETAY1"_s}, {u"Personel"_s, u"ADI_UNVANI"_s},
+    {u"Mahkeme"_s, u"MAHKEME"_s}};
+
+QList<grid::GridColumn> movementColumns()
+{
+    using grid::Band;
+    using grid::ColumnKind;
+    auto text = [](const char* field, const QString& caption, int width, Band band = Band::Main) {
+        return grid::GridColumn{QString::fromLatin1(field), caption, QString::fromLatin1(field), width, band};
+    };
+    auto amount = [](const char* field, const QString& caption, Band band, QColor color) {
+        grid::GridColumn c{QString::fromLatin1(field), caption, QString::fromLatin1(field), 85, band,
+                           ColumnKind::Amount, color};
+        c.summable = true;
+        return c;
+    };
+    grid::GridColumn date = text("TARIH", u"Tarih"_s, 75);
+    date.kind = ColumnKind::Date;
+    grid::GridColumn closed = text("KAPANDI", u"Dosya Kapandı"_s, 85);
+    closed.kind = ColumnKind::CheckBox;
+    grid::GridColumn side = text("BORC_ALACAK", u" "_s, 25, Band::FixedRight);
+    side.kind = ColumnKind::Icon;
+    side.debitIcon = kit::debitCreditIcon(kit::DebitCreditPicture::Debit);
+    side.creditIcon = kit::debitCreditIcon(kit::DebitCreditPicture::Credit);
+    side.neutralIcon = kit::debitCreditIcon(kit::DebitCreditPicture::Neutral);
+    grid::GridColumn total = amount("TUTAR", u"İşlem Tutarı"_s, Band::FixedRight, QColor());
+    total.summable = false;
+    return {
+        date,
+        text("EVRAK_NO", u"Evrak No"_s, 85),
+        text("MUVEKKIL", u"Müvekkil"_s, 150),
+        text("DOSYA_NO", u"Dosya No"_s, 100),
+        text("ADI_UNVANI", u"Personel"_s, 150),
+        text("MAHKEME", u"Mahkeme"_s, 150),
+        text("KONUSU", u"Konusu"_s, 175),
+        text("ODEME_SEKLI", u"Ödeme Şekli"_s, 120),
+        text("ACIKLAMA", u"Açıklama"_s, 175),
+        closed,
+        amount("BORCU", u"Borcu"_s, Band::Main, Qt::red),
+        amount("ALACAGI", u"Alacağı"_s, Band::Main, Qt::blue),
+        text("ISLEM_TURU1", u"İşlem Türü"_s, 120, Band::FixedRight),
+        text("ISLEM_TURU_DETAY1", u"Yapılan İşlem"_s, 120, Band::FixedRight),
+        total,
+        side,
+    };
+}
+
+} // namespace
 
 MovementsPage::MovementsPage(const data::RegistryDatabase& registry, data::FirmDatabase& db,
                              fb::Dataset& filterRecord, QWidget* parent)
     : kit::ListPage(u"movementsPage"_s, u"HESAP İŞLEMLERİ"_s, registry, db, filterRecord, parent)
 {
+    buildTitleButtons();
+    buildFilterPanel(filterRecord);
+    buildActions();
+
+    movementsGrid_ = new grid::DataGrid(this);
+    movementsGrid_->setObjectName(u"movementsGrid"_s);
+    movementsGrid_->setColumns(movementColumns());
+    QStringList grouping;
+    for (const auto& [caption, id] : GroupingColumns)
+        grouping << id;
+    movementsGrid_->setSummary({u"BORCU"_s, u"ALACAGI"_s}, grouping);
+    movementsGrid_->setDataset(db.movements.list);
+    body()->addWidget(movementsGrid_, 1);
+    connect(movementsGrid_, &grid::DataGrid::rowDoubleClicked, this, &MovementsPage::onRowDoubleClicked);
+}
+
+void MovementsPage::buildTitleButtons()
+{
+    const QList<QPair<int, QString>> lasts{{10, u"Son 10 Kayıt"_s},   {20, u"Son 20 Kayıt"_s},
+                                           {50, u"Son 50 Kayıt"_s},   {100, u"Son 100 Kayıt"_s},
+                                           {1000, u"Son 1.000 Kayıt"_s}, {0, u"Tüm Kayıtlar"_s}};
+    for (const auto& [count, caption] : lasts) {
+        auto* button = new QPushButton(caption, this);
+        button->setObjectName(count ? u"last%1Button"_s.arg(count) : u"allButton"_s);
+        button->setFocusPolicy(Qt::NoFocus); // the Tab key skips them
+        titleBar()->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this, count = count] { listLast(count); });
+    }
+}
+
+void MovementsPage::buildFilterPanel(fb::Dataset& filterRecord)
+{
+    QHBoxLayout* panel = filterPanel();
+    auto caption = [&](QWidget* editor, const QString& text) { panel->addWidget(widgets::captionFor(editor, text, this)); };
+
+    staffFilterCombo_ = new widgets::DBLookupCombo(this);
+    staffFilterCombo_->setObjectName(u"staffFilterCombo"_s);
+    staffFilterCombo_->setListSource(db().references.staff, u"ID"_s, u"ADI_UNVANI"_s);
+    staffFilterCombo_->bind(&filterRecord, u"PERSONEL"_s);
+    fileNumberFilterEdit_ = new widgets::DBTextEdit(this);
+    fileNumberFilterEdit_->setObjectName(u"fileNumberFilterEdit"_s);
+    fileNumberFilterEdit_->bind(&filterRecord, u"DOSYA_NO"_s);
+    closedFilterCombo_ = new widgets::DBImageCombo(this);
+    closedFilterCombo_->setObjectName(u"closedFilterCombo"_s);
+    closedFilterCombo_->addChoice(u"Tümü"_s, QString());
+    closedFilterCombo_->addChoice(u"Kapalı"_s, u"True"_s);
+    closedFilterCombo_->addChoice(u"Açık"_s, u"False"_s);
+    closedFilterCombo_->setAccessibleName(u"Dosya Durumu"_s);
+    closedFilterCombo_->bind(&filterRecord, u"KAPANDI"_s);
+    clientFilterEdit_ = new widgets::DBTextEdit(this);
+    clientFilterEdit_->setObjectName(u"clientFilterEdit"_s);
+    clientFilterEdit_->bind(&filterRecord, u"UNVANI"_s);
+    queryButton_ = new QPushButton(u"Sorgula"_s, this);
+    queryButton_->setObjectName(u"queryButton"_s);
+    typeFilterCombo_ = new widgets::DBLookupCombo(this);
+    typeFilterCombo_->setObjectName(u"typeFilterCombo"_s);
+    typeFilterCombo_->setListSource(db().references.movementTypes, u"ID"_s, u"ISLEM_TURU"_s);
+    typeFilterCombo_->bind(&filterRecord, u"ISLEM_TURU"_s);
+    fromDateEdit_ = new widgets::DBDateEdit(this);
+    fromDateEdit_->setObjectName(u"fromDateEdit"_s);
+    fromDateEdit_->bind(&filterRecord, u"ftarih"_s);
+    toDateEdit_ = new widgets::DBDateEdit(this);
+    toDateEdit_->setObjectName(u"toDateEdit"_s);
+    toDateEdit_->bind(&filterRecord, u"etarih"_s);
+    datePresetButton_ = new QPushButton(u"Tarih Seç"_s, this);
+    datePresetButton_->setObjectName(u"datePresetButton"_s);
+    auto* presets = new QMenu(datePresetButton_);
+    presets->setObjectName(u"datePresetMenu"_s);
+    const QList<QPair<QString, platform::DatePreset>> presetItems{
+        {u"Günlük"_s, platform::DatePreset::Daily},   {u"Dünkü"_s, platform::DatePreset::Yesterday},
+        {u"Haftalık"_s, platform::DatePreset::Weekly}, {u"Aylık"_s, platform::DatePreset::Monthly},
+        {u"Yıllık"_s, platform::DatePreset::Yearly}};
+    for (const auto& [text, preset] : presetItems)
+        connect(presets->addAction(text), &QAction::triggered, this, [this, preset = preset] { applyDatePreset(preset); });
+    datePresetButton_->setMenu(presets);
+    clearButton_ = new QPushButton(u"Temizle"_s, this);
+    clearButton_->setObjectName(u"clearButton"_s);
+
+    caption(staffFilterCombo_, u"Personel"_s);
+    panel->addWidget(staffFilterCombo_);
+    caption(fileNumberFilterEdit_, u"Dosya No"_s);
+    panel->addWidget(fileNumberFilterEdit_);
+    panel->addWidget(closedFilterCombo_);
+    caption(clientFilterEdit_, u"Adı/Ünvanı "_s);
+    panel->addWidget(clientFilterEdit_);
+    panel->addWidget(queryButton_);
+    caption(typeFilterCombo_, u"İşlem Türü"_s);
+    panel->addWidget(typeFilterCombo_);
+    caption(fromDateEdit_, u"Tarih"_s);
+    panel->addWidget(fromDateEdit_);
+    caption(toDateEdit_, u"/"_s);
+    panel->addWidget(toDateEdit_);
+    panel->addWidget(datePresetButton_);
+    panel->addWidget(clearButton_);
+    addPageButtons(panel, true, false);
     recordCountLabel_ = new QLabel(u"Kayıt Sayısı"_s, this);
     recordCountLabel_->setObjectName(u"recordCountLabel"_s);
-    filterPanel()->addWidget(recordCountLabel_);
-    addPageButtons(filterPanel(), true, false);
+    panel->addWidget(recordCountLabel_);
+
+    QWidget* order[] = {staffFilterCombo_, fileNumberFilterEdit_, clientFilterEdit_, queryButton_, typeFilterCombo_,
+                        fromDateEdit_, toDateEdit_, datePresetButton_, clearButton_, closedFilterCombo_};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+    connect(queryButton_, &QPushButton::clicked, this, &MovementsPage::runQuery);
+    connect(clearButton_, &QPushButton::clicked, this, &MovementsPage::clearFilter);
+}
+
+void MovementsPage::buildActions()
+{
     newButton_ = actionButton(u"newButton"_s, u"Yeni"_s, true);
+    copyButton_ = actionButton(u"copyButton"_s, u"Kopyala"_s, false);
+    editButton_ = actionButton(u"editButton"_s, u"Düzenle"_s, false);
+    viewButton_ = actionButton(u"viewButton"_s, u"İncele"_s, false);
+    deleteButton_ = actionButton(u"deleteButton"_s, u"Sil"_s, true);
+    searchButton_ = actionButton(u"searchButton"_s, u"Kayıt Ara"_s, true);
+    groupButton_ = actionButton(u"groupButton"_s, u"Gruplandır"_s, true);
+    auto* grouping = new QMenu(groupButton_);
+    grouping->setObjectName(u"groupingMenu"_s);
+    for (const auto& [caption, id] : GroupingColumns)
+        connect(grouping->addAction(caption), &QAction::triggered, this, [this, id = id] { toggleGrouping(id); });
+    grouping->addSeparator();
+    connect(grouping->addAction(u"Grup Aç"_s), &QAction::triggered, this, [this] { movementsGrid_->expandAll(); });
+    connect(grouping->addAction(u"Grup Kapat"_s), &QAction::triggered, this,
+            [this] { movementsGrid_->collapseAll(); });
+    grouping->addSeparator();
+    connect(grouping->addAction(u"Gruplama İptal"_s), &QAction::triggered, this, &MovementsPage::removeGrouping);
+    groupButton_->setMenu(grouping);
     actionStrip()->addStretch();
-    body()->addStretch();
+    exportButton_ = actionButton(u"exportButton"_s, u"Excel'e Aktar"_s, false);
+
+    connect(deleteButton_, &QPushButton::clicked, this, &MovementsPage::deleteMovement);
+    connect(searchButton_, &QPushButton::clicked, this, &MovementsPage::searchRecord);
+    connect(exportButton_, &QPushButton::clicked, this, &MovementsPage::exportToExcel);
 }
 
 fb::Dataset* MovementsPage::listDataset() const
@@ -28,10 +229,123 @@ fb::Dataset* MovementsPage::listDataset() const
     return db().movements.list;
 }
 
+void MovementsPage::restoreGridLayout(const QString& file) { grid::restoreGridLayout(*movementsGrid_, file); }
+void MovementsPage::saveGridLayout(const QString& file) { grid::saveGridLayout(*movementsGrid_, file); }
+void MovementsPage::clearGridFilters() { movementsGrid_->clearFilters(); }
+
+void MovementsPage::list(const QString& sql, const QString& message)
+{
+    movementsGrid_->clearFilters();
+    recordCountLabel_->setText(message);
+    db().movements.list->replaceSelect(sql);
+}
+
 void MovementsPage::enterTab()
 {
+    list(data::movementlist::lastMovements(10, true), u"Son 10 Kayıt Listelendi."_s);
     openFilterRecord(true);
     newButton_->setFocus();
+}
+
+void MovementsPage::listLast(int count)
+{
+    const QString message = count == 0 ? u"Tüm Kayıtlar Listelendi."_s
+                                       : u"Son %1 Kayıt Listelendi."_s.arg(QLocale(QLocale::Turkish).toString(count));
+    list(data::movementlist::lastMovements(count, false), message);
+}
+
+void MovementsPage::runQuery()
+{
+    fb::Dataset& filter = filterRecord();
+    if (!filter.isOpen()) // the tab was left; the panel starts afresh
+        openFilterRecord(true);
+    filter.refresh(); // writes a value still being typed
+    data::movementlist::Filter f;
+    f.clientName = filter.field(u"UNVANI"_s).asString();
+    f.fileNumber = filter.field(u"DOSYA_NO"_s).asString();
+    f.staffKey = filter.field(u"PERSONEL"_s).asString();
+    f.typeKey = filter.field(u"ISLEM_TURU"_s).asString();
+    f.closed = filter.field(u"KAPANDI"_s).asString();
+    f.from = filter.field(u"ftarih"_s).asDate();
+    f.to = filter.field(u"etarih"_s).asDate();
+    list(data::movementlist::filtered(f), QString());
+    recordCountLabel_->setText(u"%1 Kayıt Listelendi."_s.arg(db().movements.list->rowCount()));
+    newButton_->setFocus();
+}
+
+void MovementsPage::applyDatePreset(platform::DatePreset preset)
+{
+    fb::Dataset& filter = filterRecord();
+    if (!filter.isOpen())
+        openFilterRecord(true);
+    const platform::DateRange range = platform::presetRange(preset, today());
+    filter.edit();
+    filter.field(u"ftarih"_s).setValue(range.from);
+    filter.field(u"etarih"_s).setValue(range.to);
+    filter.post();
+    runQuery();
+}
+
+void MovementsPage::clearFilter()
+{
+    filterRecord().close();
+    openFilterRecord(true);
+}
+
+void MovementsPage::toggleGrouping(const QString& columnId)
+{
+    fb::Dataset* list = db().movements.list;
+    if (!list->isOpen() || list->isEmpty())
+        return;
+    if (movementsGrid_->isGrouped(columnId))
+        movementsGrid_->ungroup(columnId);
+    else
+        movementsGrid_->groupBy(columnId, 1); // the second level, or the first when nothing is grouped
+}
+
+void MovementsPage::removeGrouping()
+{
+    movementsGrid_->clearGrouping();
+}
+
+void MovementsPage::deleteMovement()
+{
+    if (!kit::checkAdministrator(this, registry()))
+        return;
+    fb::Dataset* list = db().movements.list;
+    if (!list->isOpen())
+        return;
+    if (list->isEmpty()) {
+        MessageBox::information(this, u"Kayıt bulunumadı !"_s);
+        return;
+    }
+    if (!MessageBox::confirm(this, u"Seçili kaydı silmek istiyor musunuz ?"_s))
+        return;
+    fb::Statement del(db().database, db().listTransaction);
+    db().listTransaction->start();
+    del.setSql(u" delete from dosya_hareket where ID =:p1"_s);
+    del.setParam(0, list->field(u"ID"_s).asInt64());
+    del.execute();
+    del.close();
+    db().listTransaction->commitRetaining();
+    list->refresh();
+}
+
+void MovementsPage::searchRecord()
+{
+    grid::startRecordSearch(movementsGrid_, u"EVRAK_NO"_s);
+}
+
+void MovementsPage::exportToExcel()
+{
+    grid::exportToExcel(movementsGrid_, this);
+}
+
+void MovementsPage::onRowDoubleClicked()
+{
+    fb::Dataset* list = db().movements.list;
+    if (list->isOpen() && !list->isEmpty())
+        emit editRequested();
 }
 
 } // namespace movements

@@ -1,0 +1,61 @@
+#include "data/MovementListQuery.h"
+
+#include "data/FilterCondition.h"
+
+using namespace Qt::StringLiterals;
+
+namespace data::movementlist {
+
+namespace {
+
+const QString Columns = u"select dosya_hareket.*, islem_turu.islem_turu, islem_turu_detay.islem_turu_detay, "
+                        u"personel.adi_unvani, muvekkil.adi_unvani as muvekkil, dosya.dosya_no, mahkeme.mahkeme, "
+                        u"dosya.konusu, dosya.kapandi\n"_s;
+
+const QString Joins = u"  left join islem_turu on (dosya_hareket.islem_turu = islem_turu.id)\n"
+                      u"  left join islem_turu_detay on (dosya_hareket.islem_turu_detay = islem_turu_detay.id)\n"
+                      u"  left join personel on (dosya_hareket.personel_id = personel.id)\n"
+                      u"  left join muvekkil on (dosya_hareket.muvekkil_id = muvekkil.id)\n"
+                      u"  left join dosya on (dosya_hareket.dosya_id = dosya.id)\n"
+                      u"  left join mahkeme on (dosya.mahkeme_id = mahkeme.id)\n"_s;
+
+const QString Order = u"order by dosya_hareket.TARIH, dosya_hareket.ID"_s;
+
+QString dateLiteral(const QDate& date)
+{
+    return date.toString(u"dd.MM.yyyy"_s); // read day first by the server
+}
+
+} // namespace
+
+QString lastMovements(int count, bool openFilesOnly)
+{
+    const QString openOnly = openFilesOnly ? u" and dosya.kapandi='False'"_s : QString();
+    if (count <= 0)
+        return Columns + u"from dosya_hareket\n"_s + Joins + u"where 1=1"_s + openOnly + u'\n' + Order;
+    // The newest keys are picked on the server from the descending date index; only those rows
+    // are joined and listed oldest first.
+    const QString newest = u"  (select first %1 h.id from dosya_hareket h%2 order by h.tarih desc, h.id desc) newest\n"_s
+                               .arg(count)
+                               .arg(openFilesOnly ? u" join dosya d on (h.dosya_id = d.id) where d.kapandi='False'"_s
+                                                  : QString());
+    return Columns + u"from\n"_s + newest + u"  join dosya_hareket on (dosya_hareket.id = newest.id)\n"_s + Joins
+           + u"where 1=1"_s + openOnly + u'\n' + Order;
+}
+
+QString filtered(const Filter& filter)
+{
+    QString where = u"where 1=1"_s;
+    where += textContainsCondition(u"muvekkil.adi_unvani"_s, filter.clientName);
+    where += textContainsCondition(u"dosya.DOSYA_NO"_s, filter.fileNumber);
+    where += keyEqualsCondition(u"dosya_hareket.PERSONEL_ID"_s, filter.staffKey);
+    where += keyEqualsCondition(u"dosya_hareket.islem_turu"_s, filter.typeKey);
+    if (filter.closed == u"True"_s || filter.closed == u"False"_s)
+        where += u" and dosya.kapandi = '%1'"_s.arg(filter.closed);
+    if (filter.from.isValid() && filter.to.isValid())
+        where += u" and dosya_hareket.tarih between '%1' and '%2'"_s.arg(dateLiteral(filter.from),
+                                                                        dateLiteral(filter.to));
+    return Columns + u"from dosya_hareket\n"_s + Joins + where + u'\n' + Order;
+}
+
+} // namespace data::movementlist

@@ -1,0 +1,30 @@
+#pragma once
+#include <QDate>
+#include <QString>
+
+namespace data {
+
+// The select texts of the movements tab. Every listing gives the same columns in the same
+// order: the movement's own, then the type and action names (ISLEM_TURU1, ISLEM_TURU_DETAY1),
+// the staff member (ADI_UNVANI), the client (MUVEKKIL), the case file's number, court, subject
+// and closed flag. Rows come in date order, ties by key.
+namespace movementlist {
+
+// The last `count` movements (0: all of them), of open case files only when asked.
+QString lastMovements(int count, bool openFilesOnly);
+
+// What the filter panel of the tab holds; empty values give no condition.
+struct Filter {
+    QString clientName;   // a fragment of the client's name
+    QString fileNumber;   // a fragment of the case file's number
+    QString staffKey;     // whole numbers only
+    QString typeKey;
+    QString closed;       // "True", "False" or empty for all
+    QDate from, to;       // a range only when both are set; both days included
+};
+
+QString filtered(const Filter& filter);
+
+} // namespace movementlist
+
+} // namespace data

@@ -1,0 +1,260 @@
+// The movements tab on a real data folder, signed in as the folder's administrator: the
+// listings and their conditions, the date presets, grouping and the delete's rules.
+#include "movements/MovementsPage.h"
+#include "OpenFirm.h"
+
+#include "data/FirmDatabase.h"
+#include "data/RegistryDatabase.h"
+#include "fb/Statement.h"
+#include "grid/DataGrid.h"
+#include "widgets/MessageBox.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using widgets::MessageBox;
+
+class TestMovementsTab : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testsupport::OpenFirm> firm_;
+    std::unique_ptr<data::RegistryDatabase> registry_;
+    std::unique_ptr<fb::Dataset> filterRecord_;
+    std::unique_ptr<movements::MovementsPage> page_;
+
+    data::FirmDatabase& db() const { return *firm_->db; }
+    fb::Dataset* list() const { return db().movements.list; }
+
+    template <typename T = QPushButton>
+    T* part(const QString& name) const
+    {
+        T* widget = page_->findChild<T*>(name);
+        if (!widget)
+            qFatal("no %s on the movements tab", qPrintable(name));
+        return widget;
+    }
+    void click(const QString& name) const { QTest::mouseClick(part(name), Qt::LeftButton); }
+    QString label() const { return part<QLabel>(u"recordCountLabel"_s)->text(); }
+    grid::DataGrid* grid() const { return part<grid::DataGrid>(u"movementsGrid"_s); }
+
+    void chooseFromMenu(const QString& button, const QString& item) const
+    {
+        for (QAction* action : part(button)->menu()->actions())
+            if (action->text() == item)
+                return action->trigger();
+        qFatal("no menu item %s", qPrintable(item));
+    }
+
+    void sql(const QString& text, fb::Database* database = nullptr)
+    {
+        if (!database)
+            database = db().database;
+        fb::Transaction tr(database);
+        fb::Statement s(database, &tr);
+        s.setSql(text);
+        s.execute();
+        tr.commit();
+    }
+
+    // The listed movements' document numbers, in list order.
+    QStringList listed() const
+    {
+        QStringList numbers;
+        const int col = list()->fieldIndex(u"EVRAK_NO"_s);
+        for (int r = 0; r < list()->rowCount(); ++r)
+            numbers << list()->rows().text(r, col);
+        return numbers;
+    }
+
+    void setFilter(const QString& field, const QVariant& value)
+    {
+        filterRecord_->edit();
+        filterRecord_->field(field).setValue(value);
+        filterRecord_->post();
+    }
+
+private slots:
+    void init()
+    {
+        MessageBox::setTestMode(true);
+        firm_ = std::make_unique<testsupport::OpenFirm>();
+        registry_ = std::make_unique<data::RegistryDatabase>();
+        registry_->open(firm_->folder.folder());
+        registry_->signInUsers->open();
+        QVERIFY(registry_->signInUsers->locate(u"KULLANICI_ADI"_s, firm_->folder.request().userName));
+
+        // The main window's filter record.
+        filterRecord_ = std::make_unique<fb::Dataset>(u"Sorgu"_s);
+        for (const char* text : {"UNVANI", "GRUP_ID", "DOSYA_NO", "KAPANDI"})
+            filterRecord_->declareField(QString::fromLatin1(text), fb::FieldType::Text);
+        filterRecord_->declareField(u"PERSONEL"_s, fb::FieldType::Integer);
+        filterRecord_->declareField(u"ISLEM_TURU"_s, fb::FieldType::Integer);
+        filterRecord_->declareField(u"ftarih"_s, fb::FieldType::Date);
+        filterRecord_->declareField(u"etarih"_s, fb::FieldType::Date);
+
+        // Two clients; an open file "5/120" of Ali and a closed file "1'2" of O'Brien; fifteen
+        // movements on the open file dated 1 to 15 January 2009 (D1 … D15), one on the closed
+        // file (K1, 20 January), one without a file (X1, 16 January).
+        sql(u"insert into personel values (1, 'Ayşe')"_s);
+        sql(u"insert into islem_turu values (1, 'Vekalet', 1)"_s);
+        sql(u"insert into islem_turu values (2, 'Tahsilat', 2)"_s);
+        sql(u"insert into muvekkil (id, adi_unvani) values (1, 'Ali Işık')"_s);
+        sql(u"insert into muvekkil (id, adi_unvani) values (2, 'O''Brien Ltd')"_s);
+        sql(u"insert into dosya (id, muvekkil_id, dosya_no, kapandi) values (1, 1, '5/120', 'False')"_s);
+        sql(u"insert into dosya (id, muvekkil_id, dosya_no, kapandi) values (2, 2, '1''2', 'True')"_s);
+        for (int day = 1; day <= 15; ++day)
+            sql(u"insert into dosya_hareket (id, tarih, evrak_no, muvekkil_id, dosya_id, islem_turu, personel_id, "
+                u"tutar) values (%1, '%1.01.2009', 'D%1', 1, 1, %2, %3, 100)"_s.arg(day)
+                    .arg(day % 2 + 1)
+                    .arg(day == 3 ? u"1"_s : u"null"_s));
+        sql(u"insert into dosya_hareket (id, tarih, evrak_no, muvekkil_id, dosya_id, islem_turu, tutar) "
+            u"values (16, '20.01.2009', 'K1', 2, 2, 1, 50)"_s);
+        sql(u"insert into dosya_hareket (id, tarih, evrak_no, muvekkil_id, islem_turu, tutar) "
+            u"values (17, '16.01.2009', 'X1', 1, 1, 70)"_s);
+
+        db().references.staff->open();
+        db().references.movementTypes->open();
+        page_ = std::make_unique<movements::MovementsPage>(*registry_, db(), *filterRecord_);
+        page_->resize(1200, 600);
+        page_->show();
+        page_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page_.get()));
+        page_->enterTab();
+    }
+
+    void cleanup()
+    {
+        page_.reset();
+        filterRecord_.reset();
+        registry_.reset();
+        firm_.reset();
+        movements::MovementsPage::today = [] { return QDate::currentDate(); };
+    }
+
+    void entryListsTheLastTenOfOpenFilesOldestFirst()
+    {
+        QStringList expected;
+        for (int day = 6; day <= 15; ++day)
+            expected << u"D%1"_s.arg(day);
+        QCOMPARE(listed(), expected);
+        QCOMPARE(label(), u"Son 10 Kayıt Listelendi."_s);
+        QCOMPARE(filterRecord_->field(u"KAPANDI"_s).asString(), u"False"_s);
+        QCOMPARE(QApplication::focusWidget(), part(u"newButton"_s));
+    }
+
+    void lastAndAllTakeEveryMovement()
+    {
+        click(u"last20Button"_s);
+        QCOMPARE(list()->rowCount(), 17);
+        QCOMPARE(listed().mid(14), (QStringList{u"D15"_s, u"X1"_s, u"K1"_s}));
+        QCOMPARE(label(), u"Son 20 Kayıt Listelendi."_s);
+        click(u"last1000Button"_s);
+        QCOMPARE(label(), u"Son 1.000 Kayıt Listelendi."_s);
+        click(u"last10Button"_s);
+        QCOMPARE(listed().last(), u"K1"_s); // the closed file's movement too
+        click(u"allButton"_s);
+        QCOMPARE(list()->rowCount(), 17);
+        QCOMPARE(label(), u"Tüm Kayıtlar Listelendi."_s);
+    }
+
+    void queryConditions_data()
+    {
+        QTest::addColumn<QString>("closed");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("open files") << u"False"_s << QString() << QVariant() << 15;
+        QTest::newRow("closed files") << u"True"_s << QString() << QVariant() << 1;
+        QTest::newRow("all, with no file too") << QString() << QString() << QVariant() << 17;
+        QTest::newRow("file number fragment 12") << QString() << u"DOSYA_NO"_s << QVariant(u"12"_s) << 15;
+        QTest::newRow("quote in the file number") << QString() << u"DOSYA_NO"_s << QVariant(u"1'2"_s) << 1;
+        QTest::newRow("quote in the name") << QString() << u"UNVANI"_s << QVariant(u"o'b"_s) << 1;
+        QTest::newRow("name in lower case") << QString() << u"UNVANI"_s << QVariant(u"ali ışık"_s) << 16;
+        QTest::newRow("staff") << QString() << u"PERSONEL"_s << QVariant(1) << 1;
+        QTest::newRow("type") << QString() << u"ISLEM_TURU"_s << QVariant(2) << 8;
+        QTest::newRow("only the from date") << QString() << u"ftarih"_s << QVariant(QDate(2009, 1, 10)) << 17;
+    }
+
+    void queryConditions()
+    {
+        QFETCH(QString, closed);
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        QFETCH(int, rows);
+        setFilter(u"KAPANDI"_s, closed);
+        if (!field.isEmpty())
+            setFilter(field, value);
+        click(u"queryButton"_s);
+        QCOMPARE(list()->rowCount(), rows);
+        QCOMPARE(label(), u"%1 Kayıt Listelendi."_s.arg(rows));
+    }
+
+    void dateRangeIncludesBothEndsAndAnInvertedOneFindsNothing()
+    {
+        setFilter(u"ftarih"_s, QDate(2009, 1, 3));
+        setFilter(u"etarih"_s, QDate(2009, 1, 5));
+        click(u"queryButton"_s);
+        QCOMPARE(listed(), (QStringList{u"D3"_s, u"D4"_s, u"D5"_s}));
+        setFilter(u"ftarih"_s, QDate(2009, 1, 6));
+        click(u"queryButton"_s);
+        QCOMPARE(list()->rowCount(), 0);
+        QCOMPARE(label(), u"0 Kayıt Listelendi."_s);
+    }
+
+    void datePresetsUseTheComputersDay()
+    {
+        movements::MovementsPage::today = [] { return QDate(2009, 1, 8); };
+        chooseFromMenu(u"datePresetButton"_s, u"Dünkü"_s);
+        QCOMPARE(listed(), QStringList{u"D7"_s});
+        chooseFromMenu(u"datePresetButton"_s, u"Haftalık"_s); // Monday 5 to Sunday 11 January
+        QCOMPARE(listed(), (QStringList{u"D5"_s, u"D6"_s, u"D7"_s, u"D8"_s, u"D9"_s, u"D10"_s, u"D11"_s}));
+        QCOMPARE(filterRecord_->field(u"etarih"_s).asDate(), QDate(2009, 1, 11));
+
+        click(u"clearButton"_s); // empties the panel but keeps "Açık"; the list stays
+        QVERIFY(filterRecord_->field(u"ftarih"_s).isNull());
+        QCOMPARE(filterRecord_->field(u"KAPANDI"_s).asString(), u"False"_s);
+        QCOMPARE(list()->rowCount(), 7);
+        click(u"queryButton"_s);
+        QCOMPARE(list()->rowCount(), 15);
+    }
+
+    void groupingMenuNestsAndToggles()
+    {
+        click(u"allButton"_s);
+        chooseFromMenu(u"groupButton"_s, u"Müvekkil"_s);
+        chooseFromMenu(u"groupButton"_s, u"Dosya No"_s);
+        chooseFromMenu(u"groupButton"_s, u"Personel"_s);
+        QCOMPARE(grid()->groupColumns(), (QStringList{u"MUVEKKIL"_s, u"ADI_UNVANI"_s, u"DOSYA_NO"_s}));
+        chooseFromMenu(u"groupButton"_s, u"Müvekkil"_s);
+        QCOMPARE(grid()->groupColumns(), (QStringList{u"ADI_UNVANI"_s, u"DOSYA_NO"_s}));
+        chooseFromMenu(u"groupButton"_s, u"Gruplama İptal"_s);
+        QVERIFY(grid()->groupColumns().isEmpty());
+    }
+
+    void deleteNeedsTheAdministratorAndAsks()
+    {
+        sql(u"update kullanici set yonetici = 'False'"_s, registry_->database);
+        registry_->signInUsers->refresh();
+        click(u"deleteButton"_s);
+        QCOMPARE(MessageBox::shown().last().text, u"Giriş Yetkiniz Yok !"_s);
+        QCOMPARE(list()->rowCount(), 10);
+
+        sql(u"update kullanici set yonetici = 'True'"_s, registry_->database);
+        registry_->signInUsers->refresh();
+        list()->first();
+        MessageBox::queueAnswer(MessageBox::Yes);
+        click(u"deleteButton"_s);
+        QCOMPARE(MessageBox::shown().last().text, u"Seçili kaydı silmek istiyor musunuz ?"_s);
+        // The list is read again with its statement: D6 is gone and D5 moves up into the last ten.
+        QCOMPARE(listed().first(), u"D5"_s);
+        QVERIFY(!listed().contains(u"D6"_s));
+    }
+};
+
+QTEST_MAIN(TestMovementsTab)
+#include "test_movements_tab.moc"
