@@ -11,7 +11,8 @@ struct ListQuery {
     QString expectedInPlan; // a plan fragment the statement must show to be fast; empty when none
 };
 
-// The client list, the open case files, "Tüm Kayıtlar" and the movement tab's entry listing.
+// The client list, the open case files, "Tüm Kayıtlar", the movement tab's entry listing and a
+// "Sorgula" for one client.
 QList<ListQuery> listQueries();
 
 } // namespace bench
