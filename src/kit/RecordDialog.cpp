@@ -109,6 +109,8 @@ void RecordDialog::addRecord()
 
 void RecordDialog::save()
 {
+    if (!confirmSave())
+        return;
     record_.checkBrowseMode();
     record_.transaction()->commitRetaining();
     refreshAfterSave();

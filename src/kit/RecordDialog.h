@@ -48,6 +48,8 @@ protected:
     virtual void openLookups() {}
     // The datasets that show the same table, re-read after a save.
     virtual void refreshAfterSave() {}
+    // Asked before "Kaydet" stores anything; false leaves the window open as it is.
+    virtual bool confirmSave() { return true; }
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
