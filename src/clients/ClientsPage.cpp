@@ -3,18 +3,14 @@
 
 #include "data/FirmDatabase.h"
 #include "data/ListSql.h"
-#include "kit/AdministratorCheck.h"
 #include "kit/TotalsDialog.h"
 
 #include "fb/Dataset.h"
-#include "fb/Statement.h"
 #include "grid/DataGrid.h"
-#include "grid/GridLayoutStore.h"
 #include "grid/GridOperations.h"
 #include "widgets/Caption.h"
 #include "widgets/DBLookupCombo.h"
 #include "widgets/DBTextEdit.h"
-#include "widgets/MessageBox.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,7 +18,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-using widgets::MessageBox;
 
 namespace clients {
 
@@ -75,10 +70,7 @@ ClientsPage::ClientsPage(const data::RegistryDatabase& registry, data::FirmDatab
     filterPanel()->addWidget(queryButton_);
     addPageButtons(filterPanel(), false, true);
 
-    newButton_ = actionButton(u"newButton"_s, u"Yeni"_s, true);
-    copyButton_ = actionButton(u"copyButton"_s, u"Kopyala"_s, false);
-    editButton_ = actionButton(u"editButton"_s, u"Düzenle"_s, false);
-    viewButton_ = actionButton(u"viewButton"_s, u"İncele"_s, false);
+    newButton_ = addRecordButtons();
     deleteButton_ = actionButton(u"deleteButton"_s, u"Sil"_s, true);
     searchButton_ = actionButton(u"searchButton"_s, u"Kayıt Ara"_s, true);
     balanceDetailButton_ = actionButton(u"balanceDetailButton"_s, u"Bakiye Detay"_s, true);
@@ -91,13 +83,10 @@ ClientsPage::ClientsPage(const data::RegistryDatabase& registry, data::FirmDatab
     clientsGrid_->setObjectName(u"clientsGrid"_s);
     clientsGrid_->setColumns(clientColumns());
     clientsGrid_->setDataset(db.clients.list);
+    setListGrid(clientsGrid_);
     body()->addWidget(clientsGrid_, 1);
 
     connect(queryButton_, &QPushButton::clicked, this, &ClientsPage::runQuery);
-    connect(newButton_, &QPushButton::clicked, this, &ClientsPage::newClient);
-    connect(copyButton_, &QPushButton::clicked, this, &ClientsPage::copyClient);
-    connect(editButton_, &QPushButton::clicked, this, &ClientsPage::editClient);
-    connect(viewButton_, &QPushButton::clicked, this, &ClientsPage::viewClient);
     connect(deleteButton_, &QPushButton::clicked, this, &ClientsPage::deleteClient);
     connect(searchButton_, &QPushButton::clicked, this, &ClientsPage::searchRecord);
     connect(balanceDetailButton_, &QPushButton::clicked, this, &ClientsPage::showBalanceDetail);
@@ -109,10 +98,6 @@ fb::Dataset* ClientsPage::listDataset() const
 {
     return db().clients.list;
 }
-
-void ClientsPage::restoreGridLayout(const QString& file) { grid::restoreGridLayout(*clientsGrid_, file); }
-void ClientsPage::saveGridLayout(const QString& file) { grid::saveGridLayout(*clientsGrid_, file); }
-void ClientsPage::clearGridFilters() { clientsGrid_->clearFilters(); }
 
 void ClientsPage::enterTab()
 {
@@ -133,57 +118,20 @@ void ClientsPage::runQuery()
     db().clients.list->replaceSelect(data::clientListQuery(name, group));
 }
 
-std::optional<qint64> ClientsPage::focusedClient(const QString& emptyMessage)
+void ClientsPage::openRecord(kit::RecordMode mode, qint64 key)
 {
-    fb::Dataset* list = db().clients.list;
-    if (!list->isOpen())
-        return std::nullopt;
-    if (list->isEmpty()) {
-        if (!emptyMessage.isEmpty())
-            MessageBox::information(this, emptyMessage);
-        return std::nullopt;
-    }
-    return list->field(u"ID"_s).asInt64();
+    ClientDialog::open(this, db(), mode, key);
 }
 
-void ClientsPage::openRecord(kit::RecordMode mode, const QString& emptyMessage)
+void ClientsPage::editClient()
 {
-    if (const auto id = focusedClient(emptyMessage))
-        ClientDialog::open(this, db(), mode, *id);
+    if (const auto key = focusedKey(u"Kayıt bulunumadı !"_s))
+        openRecord(kit::RecordMode::Edit, *key);
 }
-
-void ClientsPage::newClient() { ClientDialog::open(this, db(), kit::RecordMode::New); }
-void ClientsPage::copyClient() { openRecord(kit::RecordMode::Copy, u"Kayıt bulunamadı !"_s); }
-void ClientsPage::editClient() { openRecord(kit::RecordMode::Edit, u"Kayıt bulunumadı !"_s); }
-void ClientsPage::viewClient() { openRecord(kit::RecordMode::View, u"Kayıt bulunumadı !"_s); }
 
 void ClientsPage::deleteClient()
 {
-    if (!kit::checkAdministrator(this, registry()))
-        return;
-    const auto id = focusedClient(u"Kayıt bulunumadı !"_s);
-    if (!id)
-        return;
-    fb::Statement check(db().database, db().listTransaction);
-    check.setSql(u"Select * from DOSYA where  MUVEKKIL_ID = :ID"_s);
-    check.setParam(0, *id);
-    check.execute();
-    const bool hasCaseFiles = check.fetch();
-    check.close();
-    if (hasCaseFiles) {
-        MessageBox::information(this, u"İşlem gören kayıt silinemez !\r\nÖncelikle işlemleri siliniz."_s);
-        return;
-    }
-    if (!MessageBox::confirm(this, u"Seçili kaydı silmek istiyor musunuz ?"_s))
-        return;
-    fb::Statement del(db().database, db().listTransaction);
-    db().listTransaction->start();
-    del.setSql(u" delete from MUVEKKIL where ID =:p1"_s);
-    del.setParam(0, *id);
-    del.execute();
-    del.close();
-    db().listTransaction->commitRetaining();
-    db().clients.list->refresh();
+    deleteFocusedRow(u"MUVEKKIL"_s, u"Select * from DOSYA where  MUVEKKIL_ID = :ID"_s);
 }
 
 void ClientsPage::searchRecord()
@@ -193,7 +141,7 @@ void ClientsPage::searchRecord()
 
 void ClientsPage::showBalanceDetail()
 {
-    if (const auto id = focusedClient(QString()))
+    if (const auto id = focusedKey(QString()))
         kit::TotalsDialog::openBalanceDetail(this, db(), u"SP_GENEL_DETAY"_s, *id);
 }
 

@@ -23,16 +23,10 @@ public:
     void enterTab() override;
     fb::Dataset* listDataset() const override;
     QPushButton* newButton() const override { return newButton_; }
-    void restoreGridLayout(const QString& file) override;
-    void saveGridLayout(const QString& file) override;
-    void clearGridFilters() override;
 
 public slots:
     void runQuery();          // "Sorgula"
-    void newClient();         // "Yeni"
-    void copyClient();        // "Kopyala"
     void editClient();        // "Düzenle"
-    void viewClient();        // "İncele"
     void deleteClient();      // "Sil"
     void searchRecord();      // "Kayıt Ara"
     void showBalanceDetail(); // "Bakiye Detay"
@@ -43,18 +37,13 @@ signals:
     void caseFilesRequested(const QString& clientName);
 
 private:
+    void openRecord(kit::RecordMode mode, qint64 key) override;
     void onRowDoubleClicked();
-    // The focused client's key, or nothing (with the list's message when `emptyMessage` is given).
-    std::optional<qint64> focusedClient(const QString& emptyMessage);
-    void openRecord(kit::RecordMode mode, const QString& emptyMessage);
 
     widgets::DBTextEdit* nameFilterEdit_;
     widgets::DBLookupCombo* groupFilterCombo_;
     QPushButton* queryButton_;
     QPushButton* newButton_;
-    QPushButton* copyButton_;
-    QPushButton* editButton_;
-    QPushButton* viewButton_;
     QPushButton* deleteButton_;
     QPushButton* searchButton_;
     QPushButton* balanceDetailButton_;

@@ -1,6 +1,13 @@
 #include "kit/ListPage.h"
 
+#include "kit/AdministratorCheck.h"
+
+#include "data/FirmDatabase.h"
 #include "fb/Dataset.h"
+#include "fb/Statement.h"
+#include "grid/DataGrid.h"
+#include "grid/GridLayoutStore.h"
+#include "widgets/MessageBox.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -107,6 +114,88 @@ QPushButton* ListPage::actionButton(const QString& objectName, const QString& ca
     }
     actionStrip_->addWidget(button);
     return button;
+}
+
+QPushButton* ListPage::addRecordButtons()
+{
+    QPushButton* add = actionButton(u"newButton"_s, u"Yeni"_s, true);
+    connect(add, &QPushButton::clicked, this, [this] { openRecord(RecordMode::New, 0); });
+    // The two messages differ in spelling, as users of the program have always seen them.
+    const struct { QString name, caption; RecordMode mode; QString empty; } onRow[] = {
+        {u"copyButton"_s, u"Kopyala"_s, RecordMode::Copy, u"Kayıt bulunamadı !"_s},
+        {u"editButton"_s, u"Düzenle"_s, RecordMode::Edit, u"Kayıt bulunumadı !"_s},
+        {u"viewButton"_s, u"İncele"_s, RecordMode::View, u"Kayıt bulunumadı !"_s},
+    };
+    for (const auto& b : onRow) {
+        QPushButton* button = actionButton(b.name, b.caption, false);
+        connect(button, &QPushButton::clicked, this, [this, mode = b.mode, empty = b.empty] {
+            if (const auto key = focusedKey(empty))
+                openRecord(mode, *key);
+        });
+    }
+    return add;
+}
+
+void ListPage::restoreGridLayout(const QString& file)
+{
+    if (listGrid_)
+        grid::restoreGridLayout(*listGrid_, file);
+}
+
+void ListPage::saveGridLayout(const QString& file)
+{
+    if (listGrid_)
+        grid::saveGridLayout(*listGrid_, file);
+}
+
+void ListPage::clearGridFilters()
+{
+    if (listGrid_)
+        listGrid_->clearFilters();
+}
+
+std::optional<qint64> ListPage::focusedKey(const QString& emptyMessage)
+{
+    fb::Dataset* list = listDataset();
+    if (!list || !list->isOpen())
+        return std::nullopt;
+    if (list->isEmpty()) {
+        if (!emptyMessage.isEmpty())
+            widgets::MessageBox::information(this, emptyMessage);
+        return std::nullopt;
+    }
+    return list->field(u"ID"_s).asInt64();
+}
+
+void ListPage::deleteFocusedRow(const QString& table, const QString& dependencySql)
+{
+    if (!checkAdministrator(this, registry_))
+        return;
+    const auto key = focusedKey(u"Kayıt bulunumadı !"_s);
+    if (!key)
+        return;
+    if (!dependencySql.isEmpty()) {
+        fb::Statement check(db_.database, db_.listTransaction);
+        check.setSql(dependencySql);
+        check.setParam(0, *key);
+        check.execute();
+        const bool used = check.fetch();
+        check.close();
+        if (used) {
+            widgets::MessageBox::information(this, u"İşlem gören kayıt silinemez !\r\nÖncelikle işlemleri siliniz."_s);
+            return;
+        }
+    }
+    if (!widgets::MessageBox::confirm(this, u"Seçili kaydı silmek istiyor musunuz ?"_s))
+        return;
+    fb::Statement del(db_.database, db_.listTransaction);
+    db_.listTransaction->start();
+    del.setSql(u" delete from %1 where ID =:p1"_s.arg(table));
+    del.setParam(0, *key);
+    del.execute();
+    del.close();
+    db_.listTransaction->commitRetaining();
+    listDataset()->refresh();
 }
 
 } // namespace kit

@@ -1,11 +1,15 @@
 #pragma once
+#include "kit/RecordMode.h"
+
 #include <QWidget>
+#include <optional>
 
 class QHBoxLayout;
 class QPushButton;
 class QVBoxLayout;
 
 namespace fb { class Dataset; }
+namespace grid { class DataGrid; }
 namespace data {
 class FirmDatabase;
 class RegistryDatabase;
@@ -30,9 +34,9 @@ public:
     virtual QPushButton* newButton() const = 0;
 
     // The page's grid layout file, and its filters; nothing until the page has a grid.
-    virtual void restoreGridLayout(const QString& file) { Q_UNUSED(file); }
-    virtual void saveGridLayout(const QString& file) { Q_UNUSED(file); }
-    virtual void clearGridFilters() {}
+    void restoreGridLayout(const QString& file);
+    void saveGridLayout(const QString& file);
+    void clearGridFilters();
 
 signals:
     void backRequested();    // "Bir Sayfa Geri"
@@ -45,6 +49,21 @@ protected:
     // "Bir Sayfa Geri" / "Bir Sayfa İleri" at the end of `row`.
     void addPageButtons(QHBoxLayout* row, bool backEnabled, bool forwardEnabled);
     QPushButton* actionButton(const QString& objectName, const QString& caption, bool bold);
+    // "Yeni", "Kopyala", "Düzenle" and "İncele" on the action strip, each opening the list's
+    // record window through openRecord() (the last three on the focused row); returns "Yeni".
+    QPushButton* addRecordButtons();
+    // Opens the record window of the list in `mode`, on `key` for all but New.
+    virtual void openRecord(RecordMode mode, qint64 key) { Q_UNUSED(mode); Q_UNUSED(key); }
+    // The grid over the list dataset, whose layout and filters the page keeps.
+    void setListGrid(grid::DataGrid* grid) { listGrid_ = grid; }
+
+    // The focused row's key; nothing while the list is closed, or (with `emptyMessage` shown,
+    // when one is given) while it is empty.
+    std::optional<qint64> focusedKey(const QString& emptyMessage);
+    // "Sil": the administrator check, then `dependencySql` (a select with the key as its one
+    // parameter) must find nothing, then the user's yes; the row of `table` is deleted and
+    // committed at once and the list read again.
+    void deleteFocusedRow(const QString& table, const QString& dependencySql = {});
 
     QVBoxLayout* body() const { return body_; }
     QHBoxLayout* titleBar() const { return titleBar_; } // the title, then room for buttons
@@ -62,6 +81,7 @@ private:
     QHBoxLayout* titleBar_;
     QHBoxLayout* filterPanel_;
     QHBoxLayout* actionStrip_;
+    grid::DataGrid* listGrid_ = nullptr;
 };
 
 } // namespace kit

@@ -2,20 +2,16 @@
 
 #include "data/FirmDatabase.h"
 #include "data/MovementListQuery.h"
-#include "kit/AdministratorCheck.h"
 #include "kit/DebitCreditIcons.h"
 
 #include "fb/Dataset.h"
-#include "fb/Statement.h"
 #include "grid/DataGrid.h"
-#include "grid/GridLayoutStore.h"
 #include "grid/GridOperations.h"
 #include "widgets/Caption.h"
 #include "widgets/DBDateEdit.h"
 #include "widgets/DBImageCombo.h"
 #include "widgets/DBLookupCombo.h"
 #include "widgets/DBTextEdit.h"
-#include "widgets/MessageBox.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,7 +20,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-using widgets::MessageBox;
 
 namespace movements {
 
@@ -101,6 +96,7 @@ MovementsPage::MovementsPage(const data::RegistryDatabase& registry, data::FirmD
         grouping << id;
     movementsGrid_->setSummary({u"BORCU"_s, u"ALACAGI"_s}, grouping);
     movementsGrid_->setDataset(db.movements.list);
+    setListGrid(movementsGrid_);
     body()->addWidget(movementsGrid_, 1);
     connect(movementsGrid_, &grid::DataGrid::rowDoubleClicked, this, &MovementsPage::onRowDoubleClicked);
 }
@@ -198,10 +194,7 @@ void MovementsPage::buildFilterPanel(fb::Dataset& filterRecord)
 
 void MovementsPage::buildActions()
 {
-    newButton_ = actionButton(u"newButton"_s, u"Yeni"_s, true);
-    copyButton_ = actionButton(u"copyButton"_s, u"Kopyala"_s, false);
-    editButton_ = actionButton(u"editButton"_s, u"Düzenle"_s, false);
-    viewButton_ = actionButton(u"viewButton"_s, u"İncele"_s, false);
+    newButton_ = addRecordButtons();
     deleteButton_ = actionButton(u"deleteButton"_s, u"Sil"_s, true);
     searchButton_ = actionButton(u"searchButton"_s, u"Kayıt Ara"_s, true);
     groupButton_ = actionButton(u"groupButton"_s, u"Gruplandır"_s, true);
@@ -228,10 +221,6 @@ fb::Dataset* MovementsPage::listDataset() const
 {
     return db().movements.list;
 }
-
-void MovementsPage::restoreGridLayout(const QString& file) { grid::restoreGridLayout(*movementsGrid_, file); }
-void MovementsPage::saveGridLayout(const QString& file) { grid::saveGridLayout(*movementsGrid_, file); }
-void MovementsPage::clearGridFilters() { movementsGrid_->clearFilters(); }
 
 void MovementsPage::list(const QString& sql, const QString& message)
 {
@@ -310,25 +299,7 @@ void MovementsPage::removeGrouping()
 
 void MovementsPage::deleteMovement()
 {
-    if (!kit::checkAdministrator(this, registry()))
-        return;
-    fb::Dataset* list = db().movements.list;
-    if (!list->isOpen())
-        return;
-    if (list->isEmpty()) {
-        MessageBox::information(this, u"Kayıt bulunumadı !"_s);
-        return;
-    }
-    if (!MessageBox::confirm(this, u"Seçili kaydı silmek istiyor musunuz ?"_s))
-        return;
-    fb::Statement del(db().database, db().listTransaction);
-    db().listTransaction->start();
-    del.setSql(u" delete from dosya_hareket where ID =:p1"_s);
-    del.setParam(0, list->field(u"ID"_s).asInt64());
-    del.execute();
-    del.close();
-    db().listTransaction->commitRetaining();
-    list->refresh();
+    deleteFocusedRow(u"dosya_hareket"_s); // nothing refers to a movement
 }
 
 void MovementsPage::searchRecord()

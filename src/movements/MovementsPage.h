@@ -35,9 +35,6 @@ public:
     void enterTab() override;
     fb::Dataset* listDataset() const override;
     QPushButton* newButton() const override { return newButton_; }
-    void restoreGridLayout(const QString& file) override;
-    void saveGridLayout(const QString& file) override;
-    void clearGridFilters() override;
 
 public slots:
     void listLast(int count);                    // "Son 10 Kayıt" … ("Tüm Kayıtlar": 0)
@@ -73,9 +70,6 @@ private:
     QPushButton* clearButton_;
     QLabel* recordCountLabel_; // "Kayıt Sayısı", replaced by each listing's message
     QPushButton* newButton_;
-    QPushButton* copyButton_;
-    QPushButton* editButton_;
-    QPushButton* viewButton_;
     QPushButton* deleteButton_;
     QPushButton* searchButton_;
     QPushButton* groupButton_;
