@@ -8,6 +8,7 @@
 #include "kit/AdministratorCheck.h"
 #include "kit/CapsLock.h"
 #include "kit/Desktop.h"
+#include "kit/FilterRecord.h"
 #include "kit/ProgramInfo.h"
 #include "kit/ProgramPaths.h"
 #include "movements/MovementsPage.h"
@@ -54,7 +55,7 @@ MainWindow::MainWindow(data::RegistryDatabase& registry, data::FirmDatabase& db,
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
 
-    declareFilterRecord();
+    filterRecord_ = makeFilterRecord(this);
     buildBar();
     auto* central = new QWidget(this);
     auto* row = new QHBoxLayout(central);
@@ -73,19 +74,6 @@ MainWindow::~MainWindow()
 {
     // Hiding the window while it is destroyed moves the focus; this half-gone object must not hear of it.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
-}
-
-void MainWindow::declareFilterRecord()
-{
-    filterRecord_ = new fb::Dataset(u"Sorgu"_s, this);
-    filterRecord_->declareField(u"UNVANI"_s, fb::FieldType::Text);
-    filterRecord_->declareField(u"GRUP_ID"_s, fb::FieldType::Text);
-    filterRecord_->declareField(u"DOSYA_NO"_s, fb::FieldType::Text);
-    filterRecord_->declareField(u"PERSONEL"_s, fb::FieldType::Integer);
-    filterRecord_->declareField(u"ISLEM_TURU"_s, fb::FieldType::Integer);
-    filterRecord_->declareField(u"ftarih"_s, fb::FieldType::Date);
-    filterRecord_->declareField(u"etarih"_s, fb::FieldType::Date);
-    filterRecord_->declareField(u"KAPANDI"_s, fb::FieldType::Text);
 }
 
 void MainWindow::buildBar()

@@ -62,7 +62,6 @@ private:
     void buildBar();
     void buildTree(QWidget* parent);
     void buildPages();
-    void declareFilterRecord();
     void placeOnWorkArea();
     void prepareForUser();
     void enterPage(kit::ListPage* page);

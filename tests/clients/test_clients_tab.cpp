@@ -3,9 +3,11 @@
 #include "clients/ClientsPage.h"
 #include "Modal.h"
 #include "OpenFirm.h"
+#include "SignedIn.h"
 
 #include "data/FirmDatabase.h"
 #include "data/RegistryDatabase.h"
+#include "kit/FilterRecord.h"
 #include "kit/TotalsDialog.h"
 #include "excel/XlsReader.h"
 #include "fb/Statement.h"
@@ -98,16 +100,10 @@ private slots:
         widgets::FileDialog::setTestMode(true);
         firm_ = std::make_unique<testsupport::OpenFirm>();
 
-        // Signed in as the folder's administrator: the registry's user list stands on its row.
-        registry_ = std::make_unique<data::RegistryDatabase>();
-        registry_->open(firm_->folder.folder());
-        registry_->signInUsers->open();
-        QVERIFY(registry_->signInUsers->locate(u"KULLANICI_ADI"_s, firm_->folder.request().userName));
+        registry_ = testsupport::signedInRegistry(firm_->folder);
 
-        // The fields of the main window's filter record that the clients tab uses.
-        filterRecord_ = std::make_unique<fb::Dataset>(u"Sorgu"_s);
-        filterRecord_->declareField(u"UNVANI"_s, fb::FieldType::Text);
-        filterRecord_->declareField(u"GRUP_ID"_s, fb::FieldType::Text);
+        // The main window's filter record.
+        filterRecord_.reset(kit::makeFilterRecord(nullptr));
 
         sql(u"insert into muvekkil_grup values (1, 'Kurumsal')"_s);
         sql(u"insert into islem_turu values (1, 'Vekalet', 1)"_s);

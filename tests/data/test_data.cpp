@@ -6,7 +6,7 @@
 #include "data/ListSql.h"
 #include "data/RegistryDatabase.h"
 #include "data/Schema.h"
-#include "FirebirdServer.h"
+#include "ServerFirm.h"
 #include "TempDataFolder.h"
 
 #include "fb/Error.h"
@@ -416,12 +416,9 @@ private slots:
             QSKIP("the Firebird server package is not installed");
         testsupport::FirebirdServer server;
         QVERIFY2(server.start(), qPrintable(server.errorString()));
-        const QString name = server.connectionPrefix() + server.databaseDir() + u"/firma.fdb"_s;
-        fb::Database::create(name, u"SYSDBA"_s, server.password());
+        const QString name = testsupport::createServerFirm(server);
         FirmDatabase db;
-        db.database->setPassword(server.password());
-        db.open(name);
-        fb::runScript(db.database, data::firmSchemaScript());
+        testsupport::openOnServer(db, server, name);
         addRow(db.clients.record, {{u"ADI_UNVANI"_s, u"Ali"_s}});
         db.cardTransaction->commitRetaining();
         addRow(db.clients.record, {{u"ADI_UNVANI"_s, u"Kaydedilmemiş"_s}}); // pending when the server goes
@@ -452,15 +449,10 @@ private slots:
             QSKIP("the Firebird server package is not installed");
         testsupport::FirebirdServer server;
         QVERIFY2(server.start(), qPrintable(server.errorString()));
-        const QString name = server.connectionPrefix() + server.databaseDir() + u"/firma.fdb"_s;
-        fb::Database::create(name, u"SYSDBA"_s, server.password());
-
+        const QString name = testsupport::createServerFirm(server);
         FirmDatabase first, second;
-        for (FirmDatabase* db : {&first, &second}) {
-            db->database->setPassword(server.password());
-            db->open(name);
-        }
-        fb::runScript(first.database, data::firmSchemaScript());
+        for (FirmDatabase* db : {&first, &second})
+            testsupport::openOnServer(*db, server, name);
         const qint64 id = addRow(first.clients.record, {{u"ADI_UNVANI"_s, u"Ali"_s}});
         first.cardTransaction->commitRetaining();
 

@@ -1,5 +1,5 @@
 // The shared window kit on a real firm database.
-#include "FirebirdServer.h"
+#include "ServerFirm.h"
 #include "Modal.h"
 #include "OpenFirm.h"
 
@@ -31,14 +31,10 @@ private slots:
             QSKIP("the Firebird server package is not installed");
         testsupport::FirebirdServer server;
         QVERIFY2(server.start(), qPrintable(server.errorString()));
-        const QString name = server.connectionPrefix() + server.databaseDir() + u"/firma.fdb"_s;
-        fb::Database::create(name, u"SYSDBA"_s, server.password());
+        const QString name = testsupport::createServerFirm(server);
         data::FirmDatabase first, second;
-        for (data::FirmDatabase* db : {&first, &second}) {
-            db->database->setPassword(server.password());
-            db->open(name);
-        }
-        fb::runScript(first.database, data::firmSchemaScript());
+        for (data::FirmDatabase* db : {&first, &second})
+            testsupport::openOnServer(*db, server, name);
         fb::Dataset& a = *first.clients.record;
         fb::Dataset& b = *second.clients.record;
         kit::prepareRecord(a, kit::RecordMode::New);

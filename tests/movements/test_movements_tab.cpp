@@ -2,9 +2,11 @@
 // listings and their conditions, the date presets, grouping and the delete's rules.
 #include "movements/MovementsPage.h"
 #include "OpenFirm.h"
+#include "SignedIn.h"
 
 #include "data/FirmDatabase.h"
 #include "data/RegistryDatabase.h"
+#include "kit/FilterRecord.h"
 #include "fb/Statement.h"
 #include "grid/DataGrid.h"
 #include "widgets/MessageBox.h"
@@ -83,19 +85,10 @@ private slots:
     {
         MessageBox::setTestMode(true);
         firm_ = std::make_unique<testsupport::OpenFirm>();
-        registry_ = std::make_unique<data::RegistryDatabase>();
-        registry_->open(firm_->folder.folder());
-        registry_->signInUsers->open();
-        QVERIFY(registry_->signInUsers->locate(u"KULLANICI_ADI"_s, firm_->folder.request().userName));
+        registry_ = testsupport::signedInRegistry(firm_->folder);
 
         // The main window's filter record.
-        filterRecord_ = std::make_unique<fb::Dataset>(u"Sorgu"_s);
-        for (const char* text : {"UNVANI", "GRUP_ID", "DOSYA_NO", "KAPANDI"})
-            filterRecord_->declareField(QString::fromLatin1(text), fb::FieldType::Text);
-        filterRecord_->declareField(u"PERSONEL"_s, fb::FieldType::Integer);
-        filterRecord_->declareField(u"ISLEM_TURU"_s, fb::FieldType::Integer);
-        filterRecord_->declareField(u"ftarih"_s, fb::FieldType::Date);
-        filterRecord_->declareField(u"etarih"_s, fb::FieldType::Date);
+        filterRecord_.reset(kit::makeFilterRecord(nullptr));
 
         // Two clients; an open file "5/120" of Ali and a closed file "1'2" of O'Brien; fifteen
         // movements on the open file dated 1 to 15 January 2009 (D1 … D15), one on the closed
