@@ -3,6 +3,7 @@
 #include "references/ReferenceListDialog.h"
 #include "Committed.h"
 #include "Modal.h"
+#include "Find.h"
 #include "OpenFirm.h"
 
 #include "data/FirmDatabase.h"
@@ -29,10 +30,7 @@ namespace {
 template <typename T>
 T* part(QWidget* window, const QString& name)
 {
-    T* widget = window->findChild<T*>(name);
-    if (!widget)
-        qFatal("no %s in %s", qPrintable(name), qPrintable(window->objectName()));
-    return widget;
+    return testsupport::childNamed<T>(window, name);
 }
 
 QPushButton* button(QWidget* window, const QString& name) { return part<QPushButton>(window, name); }

@@ -2,6 +2,7 @@
 // queries, balances, the buttons' rules, the balance detail and the export of the filtered grid.
 #include "clients/ClientsPage.h"
 #include "Modal.h"
+#include "Find.h"
 #include "OpenFirm.h"
 #include "SignedIn.h"
 
@@ -42,13 +43,7 @@ private:
     fb::Dataset* list() const { return db().clients.list; }
 
     template <typename T>
-    T* part(const QString& name) const
-    {
-        T* widget = page_->findChild<T*>(name);
-        if (!widget)
-            qFatal("no %s on the clients tab", qPrintable(name));
-        return widget;
-    }
+    T* part(const QString& name) const { return testsupport::childNamed<T>(page_.get(), name); }
     QPushButton* button(const QString& name) const { return part<QPushButton>(name); }
     void click(const QString& buttonName) const { QTest::mouseClick(button(buttonName), Qt::LeftButton); }
     widgets::DBTextEdit* nameFilter() const { return part<widgets::DBTextEdit>(u"nameFilterEdit"_s); }

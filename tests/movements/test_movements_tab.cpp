@@ -1,6 +1,7 @@
 // The movements tab on a real data folder, signed in as the folder's administrator: the
 // listings and their conditions, the date presets, grouping and the delete's rules.
 #include "movements/MovementsPage.h"
+#include "Find.h"
 #include "OpenFirm.h"
 #include "SignedIn.h"
 
@@ -33,13 +34,7 @@ private:
     fb::Dataset* list() const { return db().movements.list; }
 
     template <typename T = QPushButton>
-    T* part(const QString& name) const
-    {
-        T* widget = page_->findChild<T*>(name);
-        if (!widget)
-            qFatal("no %s on the movements tab", qPrintable(name));
-        return widget;
-    }
+    T* part(const QString& name) const { return testsupport::childNamed<T>(page_.get(), name); }
     void click(const QString& name) const { QTest::mouseClick(part(name), Qt::LeftButton); }
     QString label() const { return part<QLabel>(u"recordCountLabel"_s)->text(); }
     grid::DataGrid* grid() const { return part<grid::DataGrid>(u"movementsGrid"_s); }

@@ -10,6 +10,7 @@
 #include "kit/Desktop.h"
 #include "kit/ProgramPaths.h"
 #include "FirebirdServer.h"
+#include "Find.h"
 #include "TempDataFolder.h"
 #include "data/DataFolder.h"
 #include "fb/Database.h"
@@ -61,16 +62,7 @@ void onNextModal(std::function<void(QWidget*)> action)
     });
 }
 
-// The named child; a missing one stops the run with its name rather than a bare crash.
-template <typename T = QWidget>
-T* childNamed(const QObject* parent, const QString& name)
-{
-    T* child = parent->findChild<T*>(name);
-    if (!child)
-        qFatal("%s has no %s named %s", qPrintable(parent->objectName()), T::staticMetaObject.className(),
-               qPrintable(name));
-    return child;
-}
+using testsupport::childNamed;
 
 QTreeWidget* navigationTree(shell::MainWindow* main) { return childNamed<QTreeWidget>(main, u"navigationTree"_s); }
 QTabWidget* pages(shell::MainWindow* main) { return childNamed<QTabWidget>(main, u"pages"_s); }
@@ -78,7 +70,7 @@ QTabWidget* pages(shell::MainWindow* main) { return childNamed<QTabWidget>(main,
 // The page button `button` ("backButton" or "forwardButton") of the tab `page`.
 QPushButton* pageButton(shell::MainWindow* main, const QString& page, const QString& button)
 {
-    return childNamed<QPushButton>(childNamed(main, page), button);
+    return childNamed<QPushButton>(childNamed<QWidget>(main, page), button);
 }
 
 // The record the three tabs' filter panels share.
