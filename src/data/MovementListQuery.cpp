@@ -33,11 +33,12 @@ QString lastMovements(int count, bool openFilesOnly)
     const QString openOnly = openFilesOnly ? u" and dosya.kapandi='False'"_s : QString();
     if (count <= 0)
         return Columns + u"from dosya_hareket\n"_s + Joins + u"where 1=1"_s + openOnly + u'\n' + Order;
-    // The newest keys are picked on the server from the descending date index; only those rows
-    // are joined and listed oldest first.
+    // The newest keys are picked on the server from the descending date index (the left join keeps
+    // the movements as the leading stream, so the index gives their order); only those rows are
+    // joined and listed oldest first.
     const QString newest = u"  (select first %1 h.id from dosya_hareket h%2 order by h.tarih desc, h.id desc) newest\n"_s
                                .arg(count)
-                               .arg(openFilesOnly ? u" join dosya d on (h.dosya_id = d.id) where d.kapandi='False'"_s
+                               .arg(openFilesOnly ? u" left join dosya d on (h.dosya_id = d.id) where d.kapandi='False'"_s
                                                   : QString());
     return Columns + u"from\n"_s + newest + u"  join dosya_hareket on (dosya_hareket.id = newest.id)\n"_s + Joins
            + u"where 1=1"_s + openOnly + u'\n' + Order;
