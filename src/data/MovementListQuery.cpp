@@ -8,9 +8,20 @@ namespace data::movementlist {
 
 namespace {
 
+// The columns of every listing, then the running balance.
 const QString Columns = u"select dosya_hareket.*, islem_turu.islem_turu, islem_turu_detay.islem_turu_detay, "
                         u"personel.adi_unvani, muvekkil.adi_unvani as muvekkil, dosya.dosya_no, mahkeme.mahkeme, "
-                        u"dosya.konusu, dosya.kapandi\n"_s;
+                        u"dosya.konusu, dosya.kapandi, "_s;
+
+// The balance after each movement in date order, where the list holds one client's movements
+// (one case file's are one client's too); empty for a list of several clients.
+const QString RunningBalance =
+    u"iif(min(dosya_hareket.muvekkil_id) over () = max(dosya_hareket.muvekkil_id) over (), "
+    u"sum(dosya_hareket.borcu - dosya_hareket.alacagi) over (order by dosya_hareket.tarih, dosya_hareket.id), "
+    u"null) as yuruyen_bakiye\n"_s;
+
+// The last-N listings are the quick look at what was booked lately; they leave it empty.
+const QString NoRunningBalance = u"cast(null as numeric(18,2)) as yuruyen_bakiye\n"_s;
 
 const QString Joins = u"  left join islem_turu on (dosya_hareket.islem_turu = islem_turu.id)\n"
                       u"  left join islem_turu_detay on (dosya_hareket.islem_turu_detay = islem_turu_detay.id)\n"
@@ -32,7 +43,8 @@ QString lastMovements(int count, bool openFilesOnly)
 {
     const QString openOnly = openFilesOnly ? u" and dosya.kapandi='False'"_s : QString();
     if (count <= 0)
-        return Columns + u"from dosya_hareket\n"_s + Joins + u"where 1=1"_s + openOnly + u'\n' + Order;
+        return Columns + NoRunningBalance + u"from dosya_hareket\n"_s + Joins + u"where 1=1"_s + openOnly + u'\n'
+               + Order;
     // The newest keys are picked on the server from the descending date index (the left join keeps
     // the movements as the leading stream, so the index gives their order); only those rows are
     // joined and listed oldest first.
@@ -40,7 +52,7 @@ QString lastMovements(int count, bool openFilesOnly)
                                .arg(count)
                                .arg(openFilesOnly ? u" left join dosya d on (h.dosya_id = d.id) where d.kapandi='False'"_s
                                                   : QString());
-    return Columns + u"from\n"_s + newest + u"  join dosya_hareket on (dosya_hareket.id = newest.id)\n"_s + Joins
+    return Columns + NoRunningBalance + u"from\n"_s + newest + u"  join dosya_hareket on (dosya_hareket.id = newest.id)\n"_s + Joins
            + u"where 1=1"_s + openOnly + u'\n' + Order;
 }
 
@@ -56,7 +68,7 @@ QString filtered(const Filter& filter)
     if (filter.from.isValid() && filter.to.isValid())
         where += u" and dosya_hareket.tarih between '%1' and '%2'"_s.arg(dateLiteral(filter.from),
                                                                         dateLiteral(filter.to));
-    return Columns + u"from dosya_hareket\n"_s + Joins + where + u'\n' + Order;
+    return Columns + RunningBalance + u"from dosya_hareket\n"_s + Joins + where + u'\n' + Order;
 }
 
 } // namespace data::movementlist

@@ -7,7 +7,8 @@ namespace data {
 // The select texts of the movements tab. Every listing gives the same columns in the same
 // order: the movement's own, then the type and action names (ISLEM_TURU1, ISLEM_TURU_DETAY1),
 // the staff member (ADI_UNVANI), the client (MUVEKKIL), the case file's number, court, subject
-// and closed flag. Rows come in date order, ties by key.
+// and closed flag, and the running balance (YURUYEN_BAKIYE; filtered listings of one client
+// only). Rows come in date order, ties by key.
 namespace movementlist {
 
 // The last `count` movements (0: all of them), of open case files only when asked.

@@ -58,6 +58,9 @@ QList<grid::GridColumn> movementColumns()
     side.neutralIcon = kit::debitCreditIcon(kit::DebitCreditPicture::Neutral);
     grid::GridColumn total = amount("TUTAR", u"İşlem Tutarı"_s, Band::FixedRight, QColor());
     total.summable = false;
+    grid::GridColumn running = amount("YURUYEN_BAKIYE", u"Yürüyen Bakiye"_s, Band::Main, QColor(0x00, 0x80, 0x00));
+    running.summable = false;
+    running.visible = false; // offered in the column chooser
     return {
         date,
         text("EVRAK_NO", u"Evrak No"_s, 85),
@@ -71,6 +74,7 @@ QList<grid::GridColumn> movementColumns()
         closed,
         amount("BORCU", u"Borcu"_s, Band::Main, Qt::red),
         amount("ALACAGI", u"Alacağı"_s, Band::Main, Qt::blue),
+        running,
         text("ISLEM_TURU1", u"İşlem Türü"_s, 120, Band::FixedRight),
         text("ISLEM_TURU_DETAY1", u"Yapılan İşlem"_s, 120, Band::FixedRight),
         total,

@@ -182,6 +182,24 @@ private slots:
         QCOMPARE(label(), u"%1 Kayıt Listelendi."_s.arg(rows));
     }
 
+    void runningBalanceForOneClientsList()
+    {
+        QVERIFY(!grid()->isColumnVisible(u"YURUYEN_BAKIYE"_s)); // offered, not shown at first
+        const int running = list()->fieldIndex(u"YURUYEN_BAKIYE"_s);
+        setFilter(u"KAPANDI"_s, QString());
+        setFilter(u"UNVANI"_s, u"ali"_s);
+        click(u"queryButton"_s);
+        // Ali's movements: D1 … D15 alternate credit and debit of 100, X1 on 16 January a debit of 70.
+        QCOMPARE(list()->rowCount(), 16);
+        QCOMPARE(list()->rows().integer(0, running), -10000); // D1 is a credit
+        QCOMPARE(list()->rows().integer(1, running), 0);
+        QCOMPARE(list()->rows().integer(14, running), -10000);
+        QCOMPARE(list()->rows().integer(15, running), -3000); // X1, without a file, counts too
+        setFilter(u"UNVANI"_s, QString());
+        click(u"queryButton"_s); // two clients: no running balance
+        QVERIFY(list()->rows().isNull(0, running));
+    }
+
     void dateRangeIncludesBothEndsAndAnInvertedOneFindsNothing()
     {
         setFilter(u"ftarih"_s, QDate(2009, 1, 3));
