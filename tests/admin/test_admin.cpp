@@ -436,6 +436,24 @@ private slots:
         QVERIFY(kit::checkAdministrator(nullptr, *registry_));
     }
 
+    void userChangedOnAnotherWorkstationIsNotChangedHere()
+    {
+        fb::Database otherWorkstation;
+        otherWorkstation.setDatabaseName(folder_->made().registryFile);
+        otherWorkstation.open();
+        fb::Transaction pending(&otherWorkstation);
+        fb::Statement update(&otherWorkstation, &pending);
+        update.setSql(u"update kullanici set sifre = 'baska'"_s);
+        update.execute();
+        inWindow<UsersDialog>([](UsersDialog* w) {
+            click(w, u"changeButton"_s);
+            QVERIFY2(lastMessage().text.contains(u"başka bir iş istasyonunda"_s), qPrintable(lastMessage().text));
+            QVERIFY(!inEditMode(w));
+            click(w, u"closeButton"_s);
+        });
+        pending.rollback();
+    }
+
     void pendingDeletionIsDecidedByEitherWindow_data()
     {
         QTest::addColumn<QString>("firmButton"); // what the firm window ends with
