@@ -7,6 +7,7 @@
 #include "admin/FirmsDialog.h"
 #include "admin/UsersDialog.h"
 #include "data/DataFolder.h"
+#include "data/NewFirmDatabase.h"
 #include "data/RegistryDatabase.h"
 #include "kit/AdministratorCheck.h"
 #include "kit/ProgramInfo.h"
@@ -321,6 +322,11 @@ private slots:
         firm.open();
         QCOMPARE(testsupport::committedValues(&firm, u"select count(*) from muvekkil"_s), QStringList{u"0"_s});
         firm.close();
+        // A firm that is not saved after all gives its database back through the server.
+        const QString file = data::firmDatabaseFile(request.folder, u"2026_12_05_10"_s);
+        QVERIFY(QFile::exists(file));
+        data::removeNewFirmDatabase(onServer, u"2026_12_05_10"_s);
+        QVERIFY(!QFile::exists(file));
         registry_->database->close();
     }
 
