@@ -1,5 +1,6 @@
 #include "data/DataFolder.h"
 #include "data/DemoData.h"
+#include "data/NewFirmDatabase.h"
 #include "data/RegistryDatabase.h"
 #include "data/Schema.h"
 
@@ -7,7 +8,6 @@
 #include "settings/IniFile.h"
 
 #include <QDir>
-#include <QFile>
 
 using namespace Qt::StringLiterals;
 
@@ -112,14 +112,12 @@ CreatedDataFolder createDataFolder(const NewDataFolder& request)
     CreatedDataFolder made;
     made.registryFile = folder + u'/' + QString::fromLatin1(RegistryDatabase::FileName);
     made.templateFile = templateDatabaseFile(folder);
-    made.firmDataYol = newFirmDatabaseName(request.now);
-    made.firmFile = firmDatabaseFile(folder, made.firmDataYol);
 
     createRegistryDatabase(made.registryFile);
     createFirmDatabase(made.templateFile);
-    // A firm's database starts as a copy of the template, as the firm window makes it.
-    if (!QFile::copy(made.templateFile, made.firmFile))
-        throw fb::Error(u"Boş veri tabanı kopyalanamadı: %1 → %2"_s.arg(made.templateFile, made.firmFile));
+    // The first firm's database is made as the firm window makes every other.
+    made.firmDataYol = createNewFirmDatabase(folder, request.now);
+    made.firmFile = firmDatabaseFile(folder, made.firmDataYol);
     registerFirstFirmAndUser(folder, request, made.firmDataYol);
     if (request.demo)
         fillDemoData(made.firmFile, request.now.date());

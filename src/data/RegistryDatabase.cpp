@@ -54,4 +54,15 @@ void RegistryDatabase::open(const QString& dataFolder)
     database->open();
 }
 
+void RegistryDatabase::rereadSignInUsers()
+{
+    if (!signInUsers->isOpen())
+        return;
+    const bool onUser = signInUsers->currentRow() >= 0;
+    const qint64 key = onUser ? signInUsers->field(u"ID"_s).asInt64() : 0;
+    signInUsers->refresh();
+    if (!onUser || !signInUsers->locateKey(key))
+        signInUsers->close();
+}
+
 } // namespace data

@@ -21,6 +21,11 @@ public:
     // Closes the connection if open, names "<data folder>/FIRMA.FDB" and connects.
     void open(const QString& dataFolder);
 
+    // Re-reads the sign-in users from the server, staying on the signed-in user so that a change
+    // to the own rights counts at once. A signed-in user who was deleted is no user any more: the
+    // list is closed, and every rights check refuses.
+    void rereadSignInUsers();
+
     fb::Database* database;
     fb::Transaction* transaction;
     fb::Dataset* firms;       // the firm window's record

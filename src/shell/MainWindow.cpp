@@ -1,6 +1,8 @@
 #include "shell/MainWindow.h"
 #include "shell/AboutDialog.h"
 
+#include "admin/FirmsDialog.h"
+#include "admin/UsersDialog.h"
 #include "casefiles/CaseFilesPage.h"
 #include "clients/ClientsPage.h"
 #include "data/FirmDatabase.h"
@@ -39,6 +41,18 @@ using namespace Qt::StringLiterals;
 namespace shell {
 
 using namespace kit;
+
+namespace {
+
+// The firm and user windows open only for an administrator; they check nothing themselves.
+void openForAdministrator(QWidget* parent, data::RegistryDatabase& registry,
+                          void (*open)(QWidget*, data::RegistryDatabase&))
+{
+    if (checkAdministrator(parent, registry))
+        open(parent, registry);
+}
+
+} // namespace
 
 std::function<bool()> MainWindow::shiftHeld = [] {
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
@@ -129,9 +143,10 @@ void MainWindow::buildBar()
     referenceItem(u"movementTypesAction"_s, u"İşlem Türü Tanımları"_s, ReferenceList::MovementTypes);
     referenceItem(u"actionTypesAction"_s, u"Yapılan İşlem Tanımları"_s, ReferenceList::ActionTypes);
     definitionsMenu_->addSeparator();
-    // The user and firm windows come with the administration part of the program.
-    item(u"usersAction"_s, u"Kullanıcı Tanımları"_s)->setEnabled(false);
-    item(u"firmsAction"_s, u"Büro Tanımları"_s)->setEnabled(false);
+    connect(item(u"usersAction"_s, u"Kullanıcı Tanımları"_s), &QAction::triggered, this,
+            [this] { openForAdministrator(this, registry_, admin::UsersDialog::open); });
+    connect(item(u"firmsAction"_s, u"Büro Tanımları"_s), &QAction::triggered, this,
+            [this] { openForAdministrator(this, registry_, admin::FirmsDialog::open); });
     definitionsButton_->setMenu(definitionsMenu_);
     definitionsButton_->setPopupMode(QToolButton::MenuButtonPopup);
 
@@ -327,11 +342,8 @@ void MainWindow::runTreeAction(TreeAction action)
     case TreeAction::Clients: showClients(); break;
     case TreeAction::CaseFiles: showCaseFiles(); break;
     case TreeAction::Movements: showMovements(); break;
-    case TreeAction::FirmInfo:
-    case TreeAction::Users:
-        // The firm and user windows come with the administration part of the program.
-        checkAdministrator(this, registry_);
-        break;
+    case TreeAction::FirmInfo: openForAdministrator(this, registry_, admin::FirmsDialog::open); break;
+    case TreeAction::Users: openForAdministrator(this, registry_, admin::UsersDialog::open); break;
     case TreeAction::WebPage: Desktop::openWeb(MakerWeb); break;
     case TreeAction::Email: Desktop::openMail(MakerEmail, u"Tirvo Müvekkil Hesap Takip 1.0.3 hakkinda..."_s); break;
     case TreeAction::About: showAbout(); break;

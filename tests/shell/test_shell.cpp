@@ -546,10 +546,25 @@ private slots:
             QCOMPARE(MessageBox::shown().last().caption, u"Uyarı"_s);
             QCOMPARE(MessageBox::shown().last().icon, MessageBox::Icon::Warning);
         }
-        // The tree's administrator-only items ask first.
-        MessageBox::clearShown();
-        doubleClickTreeItem(main, u"Kullanıcılar"_s);
-        QCOMPARE(MessageBox::shown().size(), allowed ? 0 : 1);
+        // The administrator-only items of the tree and the "Tanımlar" menu ask first, then open
+        // their window.
+        const QList<QPair<QString, std::function<void()>>> items{
+            {u"usersDialog"_s, [&] { doubleClickTreeItem(main, u"Kullanıcılar"_s); }},
+            {u"firmsDialog"_s, [&] { doubleClickTreeItem(main, u"Büro Bilgisi"_s); }},
+            {u"usersDialog"_s, [&] { childNamed<QAction>(main, u"usersAction"_s)->trigger(); }},
+            {u"firmsDialog"_s, [&] { childNamed<QAction>(main, u"firmsAction"_s)->trigger(); }}};
+        for (const auto& [window, open] : items) {
+            MessageBox::clearShown();
+            QString opened;
+            if (allowed)
+                onNextModal([&opened](QWidget* w) {
+                    opened = w->objectName();
+                    childNamed<QPushButton>(w, u"closeButton"_s)->click();
+                });
+            open();
+            QCOMPARE(opened, allowed ? window : QString());
+            QCOMPARE(MessageBox::shown().size(), allowed ? 0 : 1);
+        }
     }
 
     void gridLayoutsAreKeptUnlessShiftIsHeld()

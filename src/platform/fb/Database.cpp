@@ -90,6 +90,19 @@ void Database::noteFailure(const Error& error)
     dead->release();
 }
 
+void Database::drop()
+{
+    open();
+    emit aboutToClose();
+    detail::Status st;
+    try {
+        attachment_->dropDatabase(&st); // releases the attachment
+        attachment_ = nullptr;
+    } catch (const Firebird::FbException& e) {
+        throw Error::fromStatus(e.getStatus(), name_);
+    }
+}
+
 void Database::create(const QString& name, const QString& user, const QString& password)
 {
     detail::Status st;

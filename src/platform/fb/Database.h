@@ -37,6 +37,10 @@ public:
     // transactions and statements with it) so that the next use attaches afresh.
     void noteFailure(const Error& error);
 
+    // Removes the database this object names, through its server when it has one; the
+    // connection is gone afterwards.
+    void drop();
+
     // Creates an empty database (dialect 3, default character set WIN1254) and leaves it closed.
     static void create(const QString& name, const QString& user = QString::fromLatin1(DefaultUser),
                        const QString& password = QString::fromLatin1(DefaultPassword));
