@@ -122,7 +122,6 @@ void MovementsPage::buildTitleButtons()
 void MovementsPage::buildFilterPanel(fb::Dataset& filterRecord)
 {
     QHBoxLayout* panel = filterPanel();
-    auto caption = [&](QWidget* editor, const QString& text) { panel->addWidget(widgets::captionFor(editor, text, this)); };
 
     staffFilterCombo_ = new widgets::DBLookupCombo(this);
     staffFilterCombo_->setObjectName(u"staffFilterCombo"_s);
@@ -167,26 +166,34 @@ void MovementsPage::buildFilterPanel(fb::Dataset& filterRecord)
     clearButton_ = new QPushButton(u"Temizle"_s, this);
     clearButton_->setObjectName(u"clearButton"_s);
 
-    caption(staffFilterCombo_, u"Personel"_s);
-    panel->addWidget(staffFilterCombo_);
-    caption(fileNumberFilterEdit_, u"Dosya No"_s);
-    panel->addWidget(fileNumberFilterEdit_);
-    panel->addWidget(closedFilterCombo_);
-    caption(clientFilterEdit_, u"Adı/Ünvanı "_s);
-    panel->addWidget(clientFilterEdit_);
-    panel->addWidget(queryButton_);
-    caption(typeFilterCombo_, u"İşlem Türü"_s);
-    panel->addWidget(typeFilterCombo_);
-    caption(fromDateEdit_, u"Tarih"_s);
-    panel->addWidget(fromDateEdit_);
-    caption(toDateEdit_, u"/"_s);
-    panel->addWidget(toDateEdit_);
-    panel->addWidget(datePresetButton_);
-    panel->addWidget(clearButton_);
-    addPageButtons(panel, true, false);
+    // Two rows: who and which file, then what and when; the page buttons and the count at the right.
+    auto* rows = new QVBoxLayout;
+    auto* first = new QHBoxLayout;
+    auto* second = new QHBoxLayout;
+    rows->addLayout(first);
+    rows->addLayout(second);
+    auto put = [this](QHBoxLayout* row, QWidget* editor, const QString& text, int width) {
+        if (!text.isEmpty())
+            row->addWidget(widgets::captionFor(editor, text, this));
+        editor->setMinimumWidth(width);
+        row->addWidget(editor);
+    };
+    put(first, staffFilterCombo_, u"Personel"_s, 140);
+    put(first, fileNumberFilterEdit_, u"Dosya No"_s, 90);
+    put(first, closedFilterCombo_, QString(), 75);
+    put(first, clientFilterEdit_, u"Adı/Ünvanı "_s, 150);
+    first->addWidget(queryButton_);
+    addPageButtons(first, true, false);
+    put(second, typeFilterCombo_, u"İşlem Türü"_s, 140);
+    put(second, fromDateEdit_, u"Tarih"_s, 100);
+    put(second, toDateEdit_, u"/"_s, 100);
+    second->addWidget(datePresetButton_);
+    second->addWidget(clearButton_);
+    second->addStretch();
     recordCountLabel_ = new QLabel(u"Kayıt Sayısı"_s, this);
     recordCountLabel_->setObjectName(u"recordCountLabel"_s);
-    panel->addWidget(recordCountLabel_);
+    second->addWidget(recordCountLabel_);
+    panel->addLayout(rows, 1);
 
     QWidget* order[] = {staffFilterCombo_, fileNumberFilterEdit_, clientFilterEdit_, queryButton_, typeFilterCombo_,
                         fromDateEdit_, toDateEdit_, datePresetButton_, clearButton_, closedFilterCombo_};
