@@ -1,9 +1,21 @@
 #pragma once
 #include "kit/ListPage.h"
+#include "kit/RecordMode.h"
+
+#include <optional>
+
+namespace grid { class DataGrid; }
+namespace widgets {
+class DBImageCombo;
+class DBLookupCombo;
+class DBTextEdit;
+}
 
 namespace casefiles {
 
-// The case files tab.
+class AmountTotalsBar;
+
+// The case files tab: the files with their client, staff member, court and balances.
 class CaseFilesPage : public kit::ListPage
 {
     Q_OBJECT
@@ -14,9 +26,47 @@ public:
     void enterTab() override;
     fb::Dataset* listDataset() const override;
     QPushButton* newButton() const override { return newButton_; }
+    void restoreGridLayout(const QString& file) override;
+    void saveGridLayout(const QString& file) override;
+    void clearGridFilters() override;
+
+public slots:
+    void runQuery();          // "Sorgula"
+    void newCaseFile();       // "Yeni"
+    void copyCaseFile();      // "Kopyala"
+    void editCaseFile();      // "Düzenle"
+    void viewCaseFile();      // "İncele"
+    void deleteCaseFile();    // "Sil"
+    void searchRecord();      // "Kayıt Ara"
+    void showBalanceDetail(); // "Bakiye Detay"
+    void exportToExcel();     // "Excel'e Aktar"
+
+signals:
+    // The double click on a numbered file: its movements.
+    void movementsRequested(const QString& fileNumber);
 
 private:
+    void onRowDoubleClicked();
+    // The focused file's key, or nothing (with the list's message when `emptyMessage` is given).
+    std::optional<qint64> focusedCaseFile(const QString& emptyMessage);
+    void openRecord(kit::RecordMode mode, const QString& emptyMessage);
+
+    widgets::DBLookupCombo* staffFilterCombo_;
+    widgets::DBTextEdit* fileNumberFilterEdit_;
+    widgets::DBImageCombo* stateFilterCombo_;
+    widgets::DBTextEdit* nameFilterEdit_;
+    widgets::DBLookupCombo* groupFilterCombo_;
+    QPushButton* queryButton_;
     QPushButton* newButton_;
+    QPushButton* copyButton_;
+    QPushButton* editButton_;
+    QPushButton* viewButton_;
+    QPushButton* deleteButton_;
+    QPushButton* searchButton_;
+    QPushButton* balanceDetailButton_;
+    QPushButton* exportButton_;
+    grid::DataGrid* caseFilesGrid_;
+    AmountTotalsBar* totalsBar_;
 };
 
 } // namespace casefiles
