@@ -4,11 +4,9 @@
 
 #include "data/FirmDatabase.h"
 #include "data/ListSql.h"
-#include "kit/AdministratorCheck.h"
 #include "kit/TotalsDialog.h"
 
 #include "fb/Dataset.h"
-#include "fb/Statement.h"
 #include "grid/DataGrid.h"
 #include "grid/GridLayoutStore.h"
 #include "grid/GridOperations.h"
@@ -16,7 +14,6 @@
 #include "widgets/DBImageCombo.h"
 #include "widgets/DBLookupCombo.h"
 #include "widgets/DBTextEdit.h"
-#include "widgets/MessageBox.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,7 +21,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-using widgets::MessageBox;
 
 namespace casefiles {
 
@@ -187,22 +183,9 @@ void CaseFilesPage::runQuery()
     db().caseFiles.list->replaceSelect(data::caseFileListQuery(query));
 }
 
-std::optional<qint64> CaseFilesPage::focusedCaseFile(const QString& emptyMessage)
-{
-    fb::Dataset* list = db().caseFiles.list;
-    if (!list->isOpen())
-        return std::nullopt;
-    if (list->isEmpty()) {
-        if (!emptyMessage.isEmpty())
-            MessageBox::information(this, emptyMessage);
-        return std::nullopt;
-    }
-    return list->field(u"ID"_s).asInt64();
-}
-
 void CaseFilesPage::openRecord(kit::RecordMode mode, const QString& emptyMessage)
 {
-    if (const auto id = focusedCaseFile(emptyMessage))
+    if (const auto id = focusedKey(emptyMessage))
         CaseFileDialog::open(this, db(), mode, *id);
 }
 
@@ -213,31 +196,7 @@ void CaseFilesPage::viewCaseFile() { openRecord(kit::RecordMode::View, u"Kayıt 
 
 void CaseFilesPage::deleteCaseFile()
 {
-    if (!kit::checkAdministrator(this, registry()))
-        return;
-    const auto id = focusedCaseFile(u"Kayıt bulunumadı !"_s);
-    if (!id)
-        return;
-    fb::Statement check(db().database, db().listTransaction);
-    check.setSql(u"Select * from DOSYA_HAREKET where  dosya_ID = :ID"_s);
-    check.setParam(0, *id);
-    check.execute();
-    const bool hasMovements = check.fetch();
-    check.close();
-    if (hasMovements) {
-        MessageBox::information(this, u"İşlem gören kayıt silinemez !\r\nÖncelikle işlemleri siliniz."_s);
-        return;
-    }
-    if (!MessageBox::confirm(this, u"Seçili kaydı silmek istiyor musunuz ?"_s))
-        return;
-    fb::Statement del(db().database, db().listTransaction);
-    db().listTransaction->start();
-    del.setSql(u" delete from dosya where ID =:p1"_s);
-    del.setParam(0, *id);
-    del.execute();
-    del.close();
-    db().listTransaction->commitRetaining();
-    db().caseFiles.list->refresh();
+    deleteFocusedRecord(u"Select * from DOSYA_HAREKET where  dosya_ID = :ID"_s, u" delete from dosya where ID =:p1"_s);
 }
 
 void CaseFilesPage::searchRecord()
@@ -247,7 +206,7 @@ void CaseFilesPage::searchRecord()
 
 void CaseFilesPage::showBalanceDetail()
 {
-    if (const auto id = focusedCaseFile(QString()))
+    if (const auto id = focusedKey(QString()))
         kit::TotalsDialog::openBalanceDetail(this, db(), u"SP_DOSYA_DETAY"_s, *id);
 }
 

@@ -2,7 +2,6 @@
 #include "kit/ListPage.h"
 #include "kit/RecordMode.h"
 
-#include <optional>
 
 namespace grid { class DataGrid; }
 namespace widgets {
@@ -47,8 +46,6 @@ signals:
 
 private:
     void onRowDoubleClicked();
-    // The focused file's key, or nothing (with the list's message when `emptyMessage` is given).
-    std::optional<qint64> focusedCaseFile(const QString& emptyMessage);
     void openRecord(kit::RecordMode mode, const QString& emptyMessage);
 
     widgets::DBLookupCombo* staffFilterCombo_;

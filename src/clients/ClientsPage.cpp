@@ -3,18 +3,15 @@
 
 #include "data/FirmDatabase.h"
 #include "data/ListSql.h"
-#include "kit/AdministratorCheck.h"
 #include "kit/TotalsDialog.h"
 
 #include "fb/Dataset.h"
-#include "fb/Statement.h"
 #include "grid/DataGrid.h"
 #include "grid/GridLayoutStore.h"
 #include "grid/GridOperations.h"
 #include "widgets/Caption.h"
 #include "widgets/DBLookupCombo.h"
 #include "widgets/DBTextEdit.h"
-#include "widgets/MessageBox.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,7 +19,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-using widgets::MessageBox;
 
 namespace clients {
 
@@ -133,22 +129,9 @@ void ClientsPage::runQuery()
     db().clients.list->replaceSelect(data::clientListQuery(name, group));
 }
 
-std::optional<qint64> ClientsPage::focusedClient(const QString& emptyMessage)
-{
-    fb::Dataset* list = db().clients.list;
-    if (!list->isOpen())
-        return std::nullopt;
-    if (list->isEmpty()) {
-        if (!emptyMessage.isEmpty())
-            MessageBox::information(this, emptyMessage);
-        return std::nullopt;
-    }
-    return list->field(u"ID"_s).asInt64();
-}
-
 void ClientsPage::openRecord(kit::RecordMode mode, const QString& emptyMessage)
 {
-    if (const auto id = focusedClient(emptyMessage))
+    if (const auto id = focusedKey(emptyMessage))
         ClientDialog::open(this, db(), mode, *id);
 }
 
@@ -159,31 +142,7 @@ void ClientsPage::viewClient() { openRecord(kit::RecordMode::View, u"Kayıt bulu
 
 void ClientsPage::deleteClient()
 {
-    if (!kit::checkAdministrator(this, registry()))
-        return;
-    const auto id = focusedClient(u"Kayıt bulunumadı !"_s);
-    if (!id)
-        return;
-    fb::Statement check(db().database, db().listTransaction);
-    check.setSql(u"Select * from DOSYA where  MUVEKKIL_ID = :ID"_s);
-    check.setParam(0, *id);
-    check.execute();
-    const bool hasCaseFiles = check.fetch();
-    check.close();
-    if (hasCaseFiles) {
-        MessageBox::information(this, u"İşlem gören kayıt silinemez !\r\nÖncelikle işlemleri siliniz."_s);
-        return;
-    }
-    if (!MessageBox::confirm(this, u"Seçili kaydı silmek istiyor musunuz ?"_s))
-        return;
-    fb::Statement del(db().database, db().listTransaction);
-    db().listTransaction->start();
-    del.setSql(u" delete from MUVEKKIL where ID =:p1"_s);
-    del.setParam(0, *id);
-    del.execute();
-    del.close();
-    db().listTransaction->commitRetaining();
-    db().clients.list->refresh();
+    deleteFocusedRecord(u"Select * from DOSYA where  MUVEKKIL_ID = :ID"_s, u" delete from MUVEKKIL where ID =:p1"_s);
 }
 
 void ClientsPage::searchRecord()
@@ -193,7 +152,7 @@ void ClientsPage::searchRecord()
 
 void ClientsPage::showBalanceDetail()
 {
-    if (const auto id = focusedClient(QString()))
+    if (const auto id = focusedKey(QString()))
         kit::TotalsDialog::openBalanceDetail(this, db(), u"SP_GENEL_DETAY"_s, *id);
 }
 

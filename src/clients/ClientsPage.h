@@ -44,8 +44,6 @@ signals:
 
 private:
     void onRowDoubleClicked();
-    // The focused client's key, or nothing (with the list's message when `emptyMessage` is given).
-    std::optional<qint64> focusedClient(const QString& emptyMessage);
     void openRecord(kit::RecordMode mode, const QString& emptyMessage);
 
     widgets::DBTextEdit* nameFilterEdit_;

@@ -1,6 +1,11 @@
 #include "kit/ListPage.h"
+#include "kit/AdministratorCheck.h"
+
+#include "data/FirmDatabase.h"
 
 #include "fb/Dataset.h"
+#include "fb/Statement.h"
+#include "widgets/MessageBox.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -105,6 +110,48 @@ QPushButton* ListPage::actionButton(const QString& objectName, const QString& ca
     }
     actionStrip_->addWidget(button);
     return button;
+}
+
+std::optional<qint64> ListPage::focusedKey(const QString& emptyMessage)
+{
+    fb::Dataset* list = listDataset();
+    if (!list || !list->isOpen())
+        return std::nullopt;
+    if (list->isEmpty()) {
+        if (!emptyMessage.isEmpty())
+            widgets::MessageBox::information(this, emptyMessage);
+        return std::nullopt;
+    }
+    return list->field(list->keyField()).asInt64();
+}
+
+void ListPage::deleteFocusedRecord(const QString& dependencySql, const QString& deleteSql)
+{
+    if (!checkAdministrator(this, registry_))
+        return;
+    const auto key = focusedKey(u"Kayıt bulunumadı !"_s);
+    if (!key)
+        return;
+    fb::Statement check(db_.database, db_.listTransaction);
+    check.setSql(dependencySql);
+    check.setParam(0, *key);
+    check.execute();
+    const bool inUse = check.fetch();
+    check.close();
+    if (inUse) {
+        widgets::MessageBox::information(this, u"İşlem gören kayıt silinemez !\r\nÖncelikle işlemleri siliniz."_s);
+        return;
+    }
+    if (!widgets::MessageBox::confirm(this, u"Seçili kaydı silmek istiyor musunuz ?"_s))
+        return;
+    fb::Statement del(db_.database, db_.listTransaction);
+    db_.listTransaction->start();
+    del.setSql(deleteSql);
+    del.setParam(0, *key);
+    del.execute();
+    del.close();
+    db_.listTransaction->commitRetaining();
+    listDataset()->refresh();
 }
 
 } // namespace kit

@@ -1,5 +1,6 @@
 #pragma once
 #include <QWidget>
+#include <optional>
 
 class QHBoxLayout;
 class QPushButton;
@@ -45,6 +46,13 @@ protected:
     // "Bir Sayfa Geri" / "Bir Sayfa İleri" at the end of `row`.
     void addPageButtons(QHBoxLayout* row, bool backEnabled, bool forwardEnabled);
     QPushButton* actionButton(const QString& objectName, const QString& caption, bool bold);
+    // The key of the list's focused row: nothing while the list is closed, and nothing with
+    // `emptyMessage` shown (when given) while it holds no rows.
+    std::optional<qint64> focusedKey(const QString& emptyMessage);
+    // "Sil": the administrator check, then the focused row, then `dependencySql` (its one
+    // parameter the key) must find nothing, then the user confirms; `deleteSql` (the same
+    // parameter) runs and the list is read again.
+    void deleteFocusedRecord(const QString& dependencySql, const QString& deleteSql);
 
     QVBoxLayout* body() const { return body_; }
     QHBoxLayout* filterPanel() const { return filterPanel_; }
