@@ -10,7 +10,6 @@
 #include "widgets/Caption.h"
 #include "widgets/DBCheckBox.h"
 #include "widgets/DBLookupCombo.h"
-#include "widgets/DBMemo.h"
 #include "widgets/DBTextEdit.h"
 #include "widgets/MessageBox.h"
 
@@ -18,9 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -64,13 +61,7 @@ CaseFileDialog::CaseFileDialog(data::FirmDatabase& db, kit::OpenedFrom from, QWi
         combo->setObjectName(name);
         combo->setListSource(list, u"ID"_s, listField);
         combo->bind(&record(), field);
-        button = new QPushButton(general);
-        button->setObjectName(buttonName);
-        button->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-        button->setToolTip(buttonHint);
-        button->setAccessibleName(buttonHint);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setAutoDefault(false);
+        button = listButton(buttonName, buttonHint, general);
         auto* row = new QHBoxLayout;
         row->addWidget(combo, 1);
         row->addWidget(button);
@@ -106,22 +97,13 @@ CaseFileDialog::CaseFileDialog(data::FirmDatabase& db, kit::OpenedFrom from, QWi
     closedCheck_->setStyleSheet(u"color: red; font-weight: bold;"_s);
     pages_->addTab(general, u"Genel Bilgiler"_s);
 
-    auto* notes = new QWidget(pages_);
-    auto* notesLayout = new QVBoxLayout(notes);
-    notesEdit_ = new widgets::DBMemo(notes);
-    notesEdit_->setObjectName(u"notesEdit"_s);
-    notesEdit_->setAccessibleName(u"Notlar"_s);
-    notesEdit_->bind(&record(), u"NOTLAR"_s);
-    notesLayout->addWidget(notesEdit_);
-    pages_->addTab(notes, u"Notlar"_s);
+    notesEdit_ = addNotesPage(pages_, u"NOTLAR"_s);
     content()->addWidget(pages_);
 
     // Keyboard order: the editors top to bottom (the group is shown only), then "Kaydet".
-    QWidget* order[] = {fileNumberEdit_, subjectEdit_, staffCombo_, courtCombo_, clientCombo_, addressEdit_,
-                        contact1Edit_, contact2Edit_, customField1Edit_, customField2Edit_, referenceEdit_,
-                        agreementCheck_, agreementNumberEdit_, receiptCheck_, closedCheck_, saveButton()};
-    for (size_t i = 0; i + 1 < std::size(order); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    setKeyboardOrder({fileNumberEdit_, subjectEdit_, staffCombo_, courtCombo_, clientCombo_, addressEdit_,
+                      contact1Edit_, contact2Edit_, customField1Edit_, customField2Edit_, referenceEdit_,
+                      agreementCheck_, agreementNumberEdit_, receiptCheck_, closedCheck_, saveButton()});
 
     connect(staffButton_, &QPushButton::clicked, this, &CaseFileDialog::editStaff);
     connect(courtsButton_, &QPushButton::clicked, this, &CaseFileDialog::editCourts);
