@@ -74,14 +74,7 @@ private:
 
     QList<QStringList> committed(const QString& sql) { return testsupport::committedRows(db_->database, sql); }
 
-    void sql(const QString& text)
-    {
-        fb::Transaction tr(db_->database);
-        fb::Statement s(db_->database, &tr);
-        s.setSql(text);
-        s.execute();
-        tr.commit();
-    }
+    void sql(const QString& text) { testsupport::executeCommitted(db_->database, text); }
 
     bool inDialog(RecordMode mode, qint64 key, const std::function<void(CaseFileDialog*)>& steps)
     {

@@ -3,11 +3,12 @@
 #include "casefiles/AmountTotalsBar.h"
 #include "casefiles/CaseFileDialog.h"
 #include "casefiles/CaseFilesPage.h"
+#include "Committed.h"
 #include "Modal.h"
 #include "OpenFirm.h"
+#include "SignedInRegistry.h"
 
 #include "data/FirmDatabase.h"
-#include "data/RegistryDatabase.h"
 #include "kit/TotalsDialog.h"
 #include "excel/XlsReader.h"
 #include "fb/Statement.h"
@@ -36,7 +37,7 @@ class TestCaseFilesTab : public QObject
 
 private:
     std::unique_ptr<testsupport::OpenFirm> firm_;
-    std::unique_ptr<data::RegistryDatabase> registry_;
+    std::unique_ptr<testsupport::SignedInRegistry> signedIn_;
     std::unique_ptr<fb::Dataset> filterRecord_;
     std::unique_ptr<casefiles::CaseFilesPage> page_;
 
@@ -54,14 +55,7 @@ private:
     void click(const QString& buttonName) const { QTest::mouseClick(part<QPushButton>(buttonName), Qt::LeftButton); }
     grid::DataGrid* grid() const { return part<grid::DataGrid>(u"caseFilesGrid"_s); }
 
-    void sql(const QString& text)
-    {
-        fb::Transaction tr(db().database);
-        fb::Statement s(db().database, &tr);
-        s.setSql(text);
-        s.execute();
-        tr.commit();
-    }
+    void sql(const QString& text) { testsupport::executeCommitted(db().database, text); }
 
     QStringList listedNumbers() const
     {
@@ -72,16 +66,7 @@ private:
         return numbers;
     }
 
-    void setAdministrator(const QString& flag)
-    {
-        fb::Transaction tr(registry_->database);
-        fb::Statement s(registry_->database, &tr);
-        s.setSql(u"update kullanici set yonetici = ?"_s);
-        s.setParam(0, flag);
-        s.execute();
-        tr.commit();
-        registry_->signInUsers->refresh();
-    }
+    void setAdministrator(const QString& flag) { signedIn_->setAdministrator(flag); }
 
     // Moves the state choice ("Tümü", "Kapalı", "Açık") by keyboard, as a user does.
     void chooseState(const QString& caption)
@@ -101,10 +86,7 @@ private slots:
         widgets::FileDialog::setTestMode(true);
         firm_ = std::make_unique<testsupport::OpenFirm>();
 
-        registry_ = std::make_unique<data::RegistryDatabase>();
-        registry_->open(firm_->folder.folder());
-        registry_->signInUsers->open();
-        QVERIFY(registry_->signInUsers->locate(u"KULLANICI_ADI"_s, firm_->folder.request().userName));
+        signedIn_ = std::make_unique<testsupport::SignedInRegistry>(firm_->folder);
 
         // The fields of the main window's filter record that the case files tab uses.
         filterRecord_ = std::make_unique<fb::Dataset>(u"Sorgu"_s);
@@ -136,7 +118,7 @@ private slots:
         // As the main window does: the look-ups open, the page shown, then entered.
         db().clients.groups->open();
         db().references.staff->open();
-        page_ = std::make_unique<casefiles::CaseFilesPage>(*registry_, db(), *filterRecord_);
+        page_ = std::make_unique<casefiles::CaseFilesPage>(signedIn_->registry, db(), *filterRecord_);
         page_->resize(1200, 600);
         page_->show();
         page_->activateWindow();
@@ -148,7 +130,7 @@ private slots:
     {
         page_.reset();
         filterRecord_.reset();
-        registry_.reset();
+        signedIn_.reset();
         firm_.reset();
     }
 

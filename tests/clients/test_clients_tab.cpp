@@ -1,11 +1,12 @@
 // The clients tab on a real data folder, with the signed-in administrator's registry row:
 // queries, balances, the buttons' rules, the balance detail and the export of the filtered grid.
 #include "clients/ClientsPage.h"
+#include "Committed.h"
 #include "Modal.h"
 #include "OpenFirm.h"
+#include "SignedInRegistry.h"
 
 #include "data/FirmDatabase.h"
-#include "data/RegistryDatabase.h"
 #include "kit/TotalsDialog.h"
 #include "excel/XlsReader.h"
 #include "fb/Statement.h"
@@ -32,7 +33,7 @@ class TestClientsTab : public QObject
 
 private:
     std::unique_ptr<testsupport::OpenFirm> firm_;
-    std::unique_ptr<data::RegistryDatabase> registry_;
+    std::unique_ptr<testsupport::SignedInRegistry> signedIn_;
     std::unique_ptr<fb::Dataset> filterRecord_;
     std::unique_ptr<clients::ClientsPage> page_;
 
@@ -62,14 +63,7 @@ private:
         return {};
     }
 
-    void sql(const QString& text)
-    {
-        fb::Transaction tr(db().database);
-        fb::Statement s(db().database, &tr);
-        s.setSql(text);
-        s.execute();
-        tr.commit();
-    }
+    void sql(const QString& text) { testsupport::executeCommitted(db().database, text); }
 
     QStringList listedNames() const
     {
@@ -80,16 +74,7 @@ private:
         return names;
     }
 
-    void setAdministrator(const QString& flag)
-    {
-        fb::Transaction tr(registry_->database);
-        fb::Statement s(registry_->database, &tr);
-        s.setSql(u"update kullanici set yonetici = ?"_s);
-        s.setParam(0, flag);
-        s.execute();
-        tr.commit();
-        registry_->signInUsers->refresh();
-    }
+    void setAdministrator(const QString& flag) { signedIn_->setAdministrator(flag); }
 
 private slots:
     void init()
@@ -99,10 +84,7 @@ private slots:
         firm_ = std::make_unique<testsupport::OpenFirm>();
 
         // Signed in as the folder's administrator: the registry's user list stands on its row.
-        registry_ = std::make_unique<data::RegistryDatabase>();
-        registry_->open(firm_->folder.folder());
-        registry_->signInUsers->open();
-        QVERIFY(registry_->signInUsers->locate(u"KULLANICI_ADI"_s, firm_->folder.request().userName));
+        signedIn_ = std::make_unique<testsupport::SignedInRegistry>(firm_->folder);
 
         // The fields of the main window's filter record that the clients tab uses.
         filterRecord_ = std::make_unique<fb::Dataset>(u"Sorgu"_s);
@@ -124,7 +106,7 @@ private slots:
 
         // As the main window does: the group look-up open, the page shown, then entered.
         db().clients.groups->open();
-        page_ = std::make_unique<clients::ClientsPage>(*registry_, db(), *filterRecord_);
+        page_ = std::make_unique<clients::ClientsPage>(signedIn_->registry, db(), *filterRecord_);
         page_->resize(1000, 600);
         page_->show();
         page_->activateWindow();
@@ -136,7 +118,7 @@ private slots:
     {
         page_.reset();
         filterRecord_.reset();
-        registry_.reset();
+        signedIn_.reset();
         firm_.reset();
     }
 
