@@ -114,6 +114,7 @@ private slots:
         sql(u"insert into dosya_hareket (id, dosya_id, muvekkil_id, islem_turu, tutar) values (1, 2, 2, 1, 1234.50)"_s);
         sql(u"insert into dosya_hareket (id, dosya_id, muvekkil_id, islem_turu, tutar) values (2, 2, 2, 2, 34.50)"_s);
         sql(u"insert into dosya_hareket (id, dosya_id, muvekkil_id, islem_turu, tutar) values (3, 3, 3, 2, 10)"_s);
+        sql(u"alter sequence GEN_DOSYA_ID restart with 100"_s); // keys of files the card adds
 
         // As the main window does: the look-ups open, the page shown, then entered.
         db().clients.groups->open();
@@ -195,6 +196,24 @@ private slots:
             click(u"queryButton"_s);
             QVERIFY(listedNumbers().size() > listed.size());
         }
+    }
+
+    void theCardOpensOnTheFocusedFileAndItsSaveListsAgain()
+    {
+        QVERIFY(list()->locateKey(3));
+        QVERIFY(testsupport::whileModal<casefiles::CaseFileDialog>(
+            [this] { click(u"editButton"_s); },
+            [](casefiles::CaseFileDialog* dialog) {
+                QCOMPARE(dialog->findChild<QLineEdit*>(u"fileNumberEdit"_s)->text(), u"2012/12"_s);
+                QTest::mouseClick(dialog->findChild<QPushButton*>(u"cancelButton"_s), Qt::LeftButton);
+            }));
+        QVERIFY(testsupport::whileModal<casefiles::CaseFileDialog>(
+            [this] { click(u"newButton"_s); },
+            [](casefiles::CaseFileDialog* dialog) {
+                testsupport::typeText(dialog->findChild<QLineEdit*>(u"fileNumberEdit"_s), u"A-1"_s);
+                QTest::mouseClick(dialog->findChild<QPushButton*>(u"saveButton"_s), Qt::LeftButton);
+            }));
+        QCOMPARE(listedNumbers(), (QStringList{u"112"_s, u"12"_s, u"2012/12"_s, u"A-1"_s, u"B-7"_s, u"Ç-4"_s}));
     }
 
     void deleteRulesInTheirOrder()
