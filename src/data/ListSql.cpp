@@ -23,10 +23,6 @@ QString clientListQuery(const QString& nameFragment, const QString& groupId)
     return sql + u" order by ADI_UNVANI collate pxw_turk"_s;
 }
 
-} // namespace data
-
-namespace data {
-
 QString caseFileListQuery(const CaseFileFilter& filter)
 {
     QString sql = u"select "

@@ -8,10 +8,6 @@ namespace data {
 // matched as textContainsCondition says.
 QString clientListQuery(const QString& nameFragment, const QString& groupId);
 
-} // namespace data
-
-namespace data {
-
 // What the case file list is narrowed by; empty text gives no condition.
 struct CaseFileFilter {
     QString clientNameFragment;
