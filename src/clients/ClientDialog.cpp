@@ -5,7 +5,6 @@
 
 #include "widgets/Caption.h"
 #include "widgets/DBLookupCombo.h"
-#include "widgets/DBMemo.h"
 #include "widgets/DBTextEdit.h"
 
 #include <QFormLayout>
@@ -13,9 +12,7 @@
 #include <QPointer>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QStyle>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -42,13 +39,7 @@ ClientDialog::ClientDialog(data::FirmDatabase& db, kit::OpenedFrom from, QWidget
     groupCombo_->setObjectName(u"groupCombo"_s);
     groupCombo_->setListSource(db_.clients.groups, u"ID"_s, u"MUVEKKLI_GRUP"_s);
     groupCombo_->bind(&record(), u"MUVEKKIL_GRUP"_s);
-    groupsButton_ = new QPushButton(general);
-    groupsButton_->setObjectName(u"groupsButton"_s);
-    groupsButton_->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    groupsButton_->setToolTip(u"Müvekkil Grup Tanımları"_s);
-    groupsButton_->setAccessibleName(u"Müvekkil Grup Tanımları"_s);
-    groupsButton_->setFocusPolicy(Qt::NoFocus); // outside the keyboard order
-    groupsButton_->setAutoDefault(false);
+    groupsButton_ = listButton(u"groupsButton"_s, u"Müvekkil Grup Tanımları"_s, general);
     auto* groupRow = new QHBoxLayout;
     groupRow->addWidget(groupCombo_, 1);
     groupRow->addWidget(groupsButton_);
@@ -64,20 +55,12 @@ ClientDialog::ClientDialog(data::FirmDatabase& db, kit::OpenedFrom from, QWidget
     text(customFieldEdit_, u"customFieldEdit"_s, u"Özel Alan :"_s, u"OZEL_ALAN"_s);
     pages_->addTab(general, u"Genel Bilgiler"_s);
 
-    auto* notes = new QWidget(pages_);
-    auto* notesLayout = new QVBoxLayout(notes);
-    notesEdit_ = new widgets::DBMemo(notes);
-    notesEdit_->setObjectName(u"notesEdit"_s);
-    notesEdit_->setAccessibleName(u"Notlar"_s);
-    notesEdit_->bind(&record(), u"NOTLAR"_s);
-    notesLayout->addWidget(notesEdit_);
-    pages_->addTab(notes, u"Notlar"_s);
+    notesEdit_ = addNotesPage(pages_, u"NOTLAR"_s);
     content()->addWidget(pages_);
 
     // Keyboard order: the editors top to bottom, then "Kaydet".
-    QWidget* order[] = {nameEdit_, groupCombo_, contactEdit_, addressEdit_, phoneEdit_, mobileEdit_, idNumberEdit_, taxOfficeEdit_, taxNumberEdit_, customFieldEdit_, saveButton()};
-    for (size_t i = 0; i + 1 < std::size(order); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    setKeyboardOrder({nameEdit_, groupCombo_, contactEdit_, addressEdit_, phoneEdit_, mobileEdit_, idNumberEdit_,
+                      taxOfficeEdit_, taxNumberEdit_, customFieldEdit_, saveButton()});
 
     connect(groupsButton_, &QPushButton::clicked, this, &ClientDialog::editGroups);
     finishLayout();

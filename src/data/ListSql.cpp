@@ -23,4 +23,31 @@ QString clientListQuery(const QString& nameFragment, const QString& groupId)
     return sql + u" order by ADI_UNVANI collate pxw_turk"_s;
 }
 
+QString caseFileListQuery(const CaseFileFilter& filter)
+{
+    QString sql = u"select "
+                  u"    dosya.*,   "
+                  u"    muvekkil_grup.muvekkli_grup, "
+                  u"    personel.adi_unvani,  "
+                  u"    muvekkil.adi_unvani as muvekkil, "
+                  u"    mahkeme.mahkeme, "
+                  u"    (select coalesce(sum(borcu),0) from dosya_hareket where dosya_id=dosya.id) as borcu, "
+                  u"    (select coalesce(sum(alacagi),0) from dosya_hareket where dosya_id=dosya.id) as alacagi, "
+                  u"    (select coalesce(sum(borcu-alacagi),0) from dosya_hareket where dosya_id=dosya.id) as bakiye "
+                  u"from dosya "
+                  u"   left join muvekkil on (dosya.muvekkil_id = muvekkil.id)   "
+                  u"   left join muvekkil_grup on (muvekkil.muvekkil_grup = muvekkil_grup.id) "
+                  u"   left join personel on (dosya.personel_id = personel.id) "
+                  u"   left join mahkeme on (dosya.mahkeme_id = mahkeme.id) "
+                  u"   where 1=1 "_s;
+    sql += textContainsCondition(u"muvekkil.ADI_UNVANI"_s, filter.clientNameFragment);
+    sql += textContainsCondition(u"DOSYA_NO"_s, filter.fileNumberFragment);
+    sql += keyEqualsCondition(u"MUVEKKIL_GRUP"_s, filter.groupId);
+    sql += keyEqualsCondition(u"PERSONEL_ID"_s, filter.staffId);
+    // The state comes from a fixed choice; anything else lists every file.
+    if (filter.closed == u"True"_s || filter.closed == u"False"_s)
+        sql += u" and dosya.kapandi = '%1'"_s.arg(filter.closed);
+    return sql + u" order by dosya_no collate pxw_turk"_s;
+}
+
 } // namespace data

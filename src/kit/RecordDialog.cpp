@@ -2,11 +2,14 @@
 
 #include "fb/Dataset.h"
 #include "widgets/CardKeys.h"
+#include "widgets/DBMemo.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -73,6 +76,41 @@ void RecordDialog::runModal(RecordDialog* dialog, RecordMode mode, qint64 key)
 void RecordDialog::finishLayout()
 {
     widgets::CardKeys::install(this, saveButton_);
+}
+
+QPushButton* RecordDialog::listButton(const QString& objectName, const QString& hint, QWidget* parent)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(objectName);
+    button->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    button->setToolTip(hint);
+    button->setAccessibleName(hint);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoDefault(false);
+    return button;
+}
+
+widgets::DBMemo* RecordDialog::addNotesPage(QTabWidget* pages, const QString& field)
+{
+    auto* page = new QWidget(pages);
+    auto* layout = new QVBoxLayout(page);
+    auto* notes = new widgets::DBMemo(page);
+    notes->setObjectName(u"notesEdit"_s);
+    notes->setAccessibleName(u"Notlar"_s);
+    notes->bind(&record_, field);
+    layout->addWidget(notes);
+    pages->addTab(page, u"Notlar"_s);
+    return notes;
+}
+
+void RecordDialog::setKeyboardOrder(std::initializer_list<QWidget*> editors)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* editor : editors) {
+        if (previous)
+            setTabOrder(previous, editor);
+        previous = editor;
+    }
 }
 
 void RecordDialog::showEvent(QShowEvent* event)

@@ -7,9 +7,11 @@
 #include <optional>
 
 class QPushButton;
+class QTabWidget;
 class QVBoxLayout;
 
 namespace fb { class Dataset; }
+namespace widgets { class DBMemo; }
 
 namespace kit {
 
@@ -55,6 +57,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // Installs Enter-as-Tab and the key rule of "Kaydet"; call once the editors exist.
     void finishLayout();
+    // The small picture button beside a look-up that opens its list; outside the keyboard order.
+    QPushButton* listButton(const QString& objectName, const QString& hint, QWidget* parent);
+    // The page "Notlar" of `pages`: one multi-line editor of `field` filling it.
+    widgets::DBMemo* addNotesPage(QTabWidget* pages, const QString& field);
+    // Tab and Enter go through `editors` in this order.
+    static void setKeyboardOrder(std::initializer_list<QWidget*> editors);
 
 private:
     void prepareForUser();

@@ -224,14 +224,21 @@ void MainWindow::buildPages()
     connect(caseFilesPage_, &ListPage::backRequested, this, &MainWindow::showClients);
     connect(caseFilesPage_, &ListPage::forwardRequested, this, &MainWindow::showMovements);
     connect(movementsPage_, &ListPage::backRequested, this, &MainWindow::showCaseFiles);
-    // A named client's double click: the case file tab with the name in its filter.
-    connect(clientsPage_, &clients::ClientsPage::caseFilesRequested, this, [this](const QString& name) {
-        showCaseFiles();
+    // A double click enters the next tab with the row's name or number in the filter record.
+    auto enterWithFilter = [this](ListPage* page, const QString& field, const QString& value) {
+        enterPage(page);
         filterRecord_->open();
         filterRecord_->edit();
-        filterRecord_->field(u"UNVANI"_s).setString(name);
+        filterRecord_->field(field).setString(value);
         filterRecord_->post();
+    };
+    connect(clientsPage_, &clients::ClientsPage::caseFilesRequested, this, [this, enterWithFilter](const QString& name) {
+        enterWithFilter(caseFilesPage_, u"UNVANI"_s, name);
+        caseFilesPage_->runQuery();
     });
+    // The movement tab's query follows the filter record once it lists by it.
+    connect(caseFilesPage_, &casefiles::CaseFilesPage::movementsRequested, this,
+            [this, enterWithFilter](const QString& number) { enterWithFilter(movementsPage_, u"DOSYA_NO"_s, number); });
 }
 
 QList<MainWindow::GridLayoutFile> MainWindow::gridLayoutFiles() const

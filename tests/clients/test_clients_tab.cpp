@@ -4,7 +4,7 @@
 #include "Modal.h"
 #include "Find.h"
 #include "OpenFirm.h"
-#include "SignedIn.h"
+#include "SignedInRegistry.h"
 
 #include "data/FirmDatabase.h"
 #include "data/RegistryDatabase.h"
@@ -35,7 +35,7 @@ class TestClientsTab : public QObject
 
 private:
     std::unique_ptr<testsupport::OpenFirm> firm_;
-    std::unique_ptr<data::RegistryDatabase> registry_;
+    std::unique_ptr<testsupport::SignedInRegistry> signedIn_;
     std::unique_ptr<fb::Dataset> filterRecord_;
     std::unique_ptr<clients::ClientsPage> page_;
 
@@ -77,16 +77,7 @@ private:
         return names;
     }
 
-    void setAdministrator(const QString& flag)
-    {
-        fb::Transaction tr(registry_->database);
-        fb::Statement s(registry_->database, &tr);
-        s.setSql(u"update kullanici set yonetici = ?"_s);
-        s.setParam(0, flag);
-        s.execute();
-        tr.commit();
-        registry_->signInUsers->refresh();
-    }
+    void setAdministrator(const QString& flag) { signedIn_->setAdministrator(flag); }
 
 private slots:
     void init()
@@ -95,7 +86,7 @@ private slots:
         widgets::FileDialog::setTestMode(true);
         firm_ = std::make_unique<testsupport::OpenFirm>();
 
-        registry_ = testsupport::signedInRegistry(firm_->folder);
+        signedIn_ = std::make_unique<testsupport::SignedInRegistry>(firm_->folder);
 
         // The main window's filter record.
         filterRecord_.reset(kit::makeFilterRecord(nullptr));
@@ -115,7 +106,7 @@ private slots:
 
         // As the main window does: the group look-up open, the page shown, then entered.
         db().clients.groups->open();
-        page_ = std::make_unique<clients::ClientsPage>(*registry_, db(), *filterRecord_);
+        page_ = std::make_unique<clients::ClientsPage>(signedIn_->registry, db(), *filterRecord_);
         page_->resize(1000, 600);
         page_->show();
         page_->activateWindow();
@@ -127,7 +118,7 @@ private slots:
     {
         page_.reset();
         filterRecord_.reset();
-        registry_.reset();
+        signedIn_.reset();
         firm_.reset();
     }
 

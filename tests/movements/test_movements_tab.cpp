@@ -3,7 +3,7 @@
 #include "movements/MovementsPage.h"
 #include "Find.h"
 #include "OpenFirm.h"
-#include "SignedIn.h"
+#include "SignedInRegistry.h"
 
 #include "data/FirmDatabase.h"
 #include "data/RegistryDatabase.h"
@@ -26,7 +26,7 @@ class TestMovementsTab : public QObject
 
 private:
     std::unique_ptr<testsupport::OpenFirm> firm_;
-    std::unique_ptr<data::RegistryDatabase> registry_;
+    std::unique_ptr<testsupport::SignedInRegistry> signedIn_;
     std::unique_ptr<fb::Dataset> filterRecord_;
     std::unique_ptr<movements::MovementsPage> page_;
 
@@ -47,12 +47,10 @@ private:
         qFatal("no menu item %s", qPrintable(item));
     }
 
-    void sql(const QString& text, fb::Database* database = nullptr)
+    void sql(const QString& text)
     {
-        if (!database)
-            database = db().database;
-        fb::Transaction tr(database);
-        fb::Statement s(database, &tr);
+        fb::Transaction tr(db().database);
+        fb::Statement s(db().database, &tr);
         s.setSql(text);
         s.execute();
         tr.commit();
@@ -80,7 +78,7 @@ private slots:
     {
         MessageBox::setTestMode(true);
         firm_ = std::make_unique<testsupport::OpenFirm>();
-        registry_ = testsupport::signedInRegistry(firm_->folder);
+        signedIn_ = std::make_unique<testsupport::SignedInRegistry>(firm_->folder);
 
         // The main window's filter record.
         filterRecord_.reset(kit::makeFilterRecord(nullptr));
@@ -107,7 +105,7 @@ private slots:
 
         db().references.staff->open();
         db().references.movementTypes->open();
-        page_ = std::make_unique<movements::MovementsPage>(*registry_, db(), *filterRecord_);
+        page_ = std::make_unique<movements::MovementsPage>(signedIn_->registry, db(), *filterRecord_);
         page_->resize(1200, 600);
         page_->show();
         page_->activateWindow();
@@ -119,7 +117,7 @@ private slots:
     {
         page_.reset();
         filterRecord_.reset();
-        registry_.reset();
+        signedIn_.reset();
         firm_.reset();
         movements::MovementsPage::today = [] { return QDate::currentDate(); };
     }
@@ -244,14 +242,12 @@ private slots:
 
     void deleteNeedsTheAdministratorAndAsks()
     {
-        sql(u"update kullanici set yonetici = 'False'"_s, registry_->database);
-        registry_->signInUsers->refresh();
+        signedIn_->setAdministrator(u"False"_s);
         click(u"deleteButton"_s);
         QCOMPARE(MessageBox::shown().last().text, u"Giriş Yetkiniz Yok !"_s);
         QCOMPARE(list()->rowCount(), 10);
 
-        sql(u"update kullanici set yonetici = 'True'"_s, registry_->database);
-        registry_->signInUsers->refresh();
+        signedIn_->setAdministrator(u"True"_s);
         list()->first();
         MessageBox::queueAnswer(MessageBox::Yes);
         click(u"deleteButton"_s);

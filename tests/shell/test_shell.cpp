@@ -17,6 +17,8 @@
 #include "kit/RecordMode.h"
 
 #include "fb/Dataset.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
 #include "grid/DataGrid.h"
 #include "settings/IniFile.h"
 #include "settings/PasswordCodec.h"
@@ -617,6 +619,47 @@ private slots:
         QTest::mouseClick(pageButton(main, u"movementsPage"_s, u"backButton"_s), Qt::LeftButton);
         QTest::mouseClick(pageButton(main, u"caseFilesPage"_s, u"backButton"_s), Qt::LeftButton);
         QCOMPARE(pages(main)->currentWidget(), clientsPage);
+    }
+
+    void doubleClicksLeadFromAClientToItsFilesAndFromAFileToItsMovements()
+    {
+        shell::MainWindow* main = signIn();
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        {
+            fb::Transaction tr(db_->database);
+            fb::Statement s(db_->database, &tr);
+            for (const QString& row : {u"insert into muvekkil (id, adi_unvani) values (1, 'Ali Veli')"_s,
+                                       u"insert into muvekkil (id, adi_unvani) values (2, 'Ali Velioğlu')"_s,
+                                       u"insert into muvekkil (id, adi_unvani) values (3, 'Cem Ak')"_s,
+                                       u"insert into dosya (id, dosya_no, muvekkil_id) values (1, '2024/5', 1)"_s,
+                                       u"insert into dosya (id, dosya_no, muvekkil_id) values (2, '2024/6', 3)"_s,
+                                       u"insert into dosya (id, dosya_no, muvekkil_id, kapandi) "
+                                       u"values (3, '2024/7', 2, 'True')"_s}) {
+                s.setSql(row);
+                s.execute();
+            }
+            tr.commit();
+        }
+        auto gridOf = [main](const QString& page, const QString& grid) {
+            return childNamed<grid::DataGrid>(childNamed(main, page), grid);
+        };
+        QTest::mouseClick(childNamed<QToolButton>(main, u"clientsButton"_s), Qt::LeftButton);
+        QVERIFY(db_->clients.list->locateKey(1));
+        emit gridOf(u"clientsPage"_s, u"clientsGrid"_s)->rowDoubleClicked(db_->clients.list->currentRow());
+
+        // The client's open files, its name in the name field.
+        QWidget* caseFilesPage = childNamed(main, u"caseFilesPage"_s);
+        QCOMPARE(pages(main)->currentWidget(), caseFilesPage);
+        QCOMPARE(childNamed<QLineEdit>(caseFilesPage, u"nameFilterEdit"_s)->text(), u"Ali Veli"_s);
+        fb::Dataset* files = db_->caseFiles.list;
+        QCOMPARE(files->rowCount(), 1);
+        QCOMPARE(files->field(u"DOSYA_NO"_s).asString(), u"2024/5"_s);
+
+        emit gridOf(u"caseFilesPage"_s, u"caseFilesGrid"_s)->rowDoubleClicked(files->currentRow());
+        QCOMPARE(pages(main)->currentWidget()->objectName(), u"movementsPage"_s);
+        QCOMPARE(filterRecord(main)->field(u"DOSYA_NO"_s).asString(), u"2024/5"_s);
+        QCOMPARE(filterRecord(main)->field(u"KAPANDI"_s).asString(), u"False"_s);
     }
 
     // --- several workstations

@@ -26,6 +26,16 @@ inline QList<QStringList> committedRows(fb::Database* db, const QString& sql)
     return rows;
 }
 
+// Runs one statement in a transaction of its own and commits it.
+inline void executeCommitted(fb::Database* db, const QString& sql)
+{
+    fb::Transaction tr(db);
+    fb::Statement s(db, &tr);
+    s.setSql(sql);
+    s.execute();
+    tr.commit();
+}
+
 // The first column of each committed row.
 inline QStringList committedValues(fb::Database* db, const QString& sql)
 {

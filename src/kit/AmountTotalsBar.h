@@ -1,0 +1,33 @@
+#pragma once
+#include <QFrame>
+#include <QList>
+
+class QLabel;
+
+namespace grid { class DataGrid; }
+
+namespace kit {
+
+// A strip under a grid with the sums of amount columns over the rows that pass the grid's
+// filter, each under its column at the grid's right edge.
+class AmountTotalsBar : public QFrame
+{
+    Q_OBJECT
+public:
+    // `columnIds`: amount columns of the grid's fixed right band, in their order.
+    AmountTotalsBar(grid::DataGrid* grid, const QStringList& columnIds, QWidget* parent = nullptr);
+
+    // The shown sum of a column, in kuruş.
+    qint64 total(const QString& columnId) const;
+
+private:
+    void update();
+
+    grid::DataGrid* grid_;
+    QStringList columnIds_;
+    QList<QLabel*> labels_;
+    QList<qint64> totals_;
+    QWidget* scrollBarGap_;
+};
+
+} // namespace kit
