@@ -1,4 +1,5 @@
 #include "movements/MovementsPage.h"
+#include "movements/MovementDialog.h"
 
 #include "data/FirmDatabase.h"
 #include "data/MovementListQuery.h"
@@ -323,11 +324,16 @@ void MovementsPage::exportToExcel()
     grid::exportToExcel(movementsGrid_, this);
 }
 
+void MovementsPage::openRecord(kit::RecordMode mode, qint64 key)
+{
+    MovementDialog::open(this, db(), mode, key);
+}
+
 void MovementsPage::onRowDoubleClicked()
 {
-    fb::Dataset* list = db().movements.list;
-    if (list->isOpen() && !list->isEmpty())
-        emit editRequested();
+    // As "Düzenle", when the list holds a row.
+    if (const auto key = focusedKey(QString()))
+        openRecord(kit::RecordMode::Edit, *key);
 }
 
 } // namespace movements

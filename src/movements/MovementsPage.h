@@ -47,11 +47,8 @@ public slots:
     void searchRecord();                         // "Kayıt Ara"
     void exportToExcel();                        // "Excel'e Aktar"
 
-signals:
-    // "Bir Sayfa Geri" leads to the case files; the double click asks for the movement editor.
-    void editRequested();
-
 private:
+    void openRecord(kit::RecordMode mode, qint64 key) override;
     void buildTitleButtons();
     void buildFilterPanel(fb::Dataset& filterRecord);
     void buildActions();

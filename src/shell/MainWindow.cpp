@@ -236,9 +236,12 @@ void MainWindow::buildPages()
         enterWithFilter(caseFilesPage_, u"UNVANI"_s, name);
         caseFilesPage_->runQuery();
     });
-    // The movement tab's query follows the filter record once it lists by it.
+    // A numbered case file's double click: its movements, listed by the file number.
     connect(caseFilesPage_, &casefiles::CaseFilesPage::movementsRequested, this,
-            [this, enterWithFilter](const QString& number) { enterWithFilter(movementsPage_, u"DOSYA_NO"_s, number); });
+            [this, enterWithFilter](const QString& number) {
+                enterWithFilter(movementsPage_, u"DOSYA_NO"_s, number);
+                movementsPage_->runQuery();
+            });
 }
 
 QList<MainWindow::GridLayoutFile> MainWindow::gridLayoutFiles() const

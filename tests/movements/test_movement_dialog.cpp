@@ -1,0 +1,180 @@
+// The movement editor on real firm databases, driven through its window.
+#include "movements/MovementDialog.h"
+#include "clients/ClientDialog.h"
+#include "Committed.h"
+#include "Find.h"
+#include "Modal.h"
+#include "OpenFirm.h"
+
+#include "data/FirmDatabase.h"
+#include "fb/Statement.h"
+#include "widgets/Application.h"
+#include "widgets/DBLookupCombo.h"
+#include "widgets/DBTextEdit.h"
+#include "widgets/MessageBox.h"
+
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using kit::RecordMode;
+using movements::MovementDialog;
+using testsupport::childNamed;
+using testsupport::whileModal;
+using widgets::MessageBox;
+
+namespace {
+
+void click(QWidget* window, const QString& name)
+{
+    QTest::mouseClick(childNamed<QPushButton>(window, name), Qt::LeftButton);
+}
+
+widgets::DBLookupCombo* combo(QWidget* window, const QString& name)
+{
+    return childNamed<widgets::DBLookupCombo>(window, name);
+}
+
+// Picks an entry of a look-up as the user does, which also tells the window of the choice.
+void choose(widgets::DBLookupCombo* lookup, const QString& text)
+{
+    const int index = lookup->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    lookup->setCurrentIndex(index);
+    emit lookup->activated(index);
+}
+
+QString shown(QWidget* window, const QString& name) { return childNamed<widgets::DBTextEdit>(window, name)->text(); }
+
+} // namespace
+
+class TestMovementDialog : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testsupport::OpenFirm> firm_;
+    data::FirmDatabase* db_ = nullptr;
+
+    QList<QStringList> committed(const QString& sql) { return testsupport::committedRows(db_->database, sql); }
+
+    void sql(const QString& text)
+    {
+        fb::Transaction tr(db_->database);
+        fb::Statement s(db_->database, &tr);
+        s.setSql(text);
+        s.execute();
+        tr.commit();
+    }
+
+    bool inDialog(RecordMode mode, qint64 key, const std::function<void(MovementDialog*)>& steps)
+    {
+        return whileModal<MovementDialog>([&] { MovementDialog::open(nullptr, *db_, mode, key); }, steps);
+    }
+
+private slots:
+    void init()
+    {
+        MessageBox::setTestMode(true);
+        firm_ = std::make_unique<testsupport::OpenFirm>();
+        db_ = firm_->db.get();
+        sql(u"insert into islem_turu values (1, 'Vekalet', 1)"_s);
+        sql(u"insert into islem_turu values (2, 'Tahsilat', 2)"_s);
+        sql(u"insert into mahkeme values (1, 'Ankara 1. Asliye')"_s);
+        sql(u"insert into muvekkil (id, adi_unvani) values (1, 'Ali')"_s);
+        sql(u"insert into muvekkil (id, adi_unvani) values (2, 'Veli')"_s);
+        sql(u"insert into dosya (id, muvekkil_id, dosya_no, mahkeme_id, konusu) values (1, 1, '2024/1', 1, 'Alacak')"_s);
+        sql(u"insert into dosya (id, muvekkil_id, dosya_no) values (2, 1, '2024/2')"_s);
+        sql(u"insert into dosya (id, muvekkil_id, dosya_no) values (3, 2, '2024/9')"_s);
+        // New rows take keys after the ones written here.
+        for (const char* generator : {"GEN_MUVEKKIL_ID", "GEN_DOSYA_ID", "GEN_DOSYA_HAREKET_ID"})
+            sql(u"set generator %1 to 100"_s.arg(QString::fromLatin1(generator)));
+    }
+
+    void cleanup()
+    {
+        firm_.reset();
+    }
+
+    void movementsOfOneOpeningGoTogether()
+    {
+        // Three movements with the window's "Yeni", then "İptal": none remains.
+        QVERIFY(inDialog(RecordMode::New, 0, [](MovementDialog* dialog) {
+            QCOMPARE(dialog->windowTitle(), u"Dosya İşlemleri"_s);
+            click(dialog, u"newButton"_s);
+            click(dialog, u"newButton"_s);
+            click(dialog, u"cancelButton"_s);
+        }));
+        QVERIFY(committed(u"select id from dosya_hareket"_s).isEmpty());
+        QVERIFY(!db_->cardTransaction->hasWritten());
+    }
+
+    void clientChoiceEmptiesTheFileAndNarrowsItsLookUp()
+    {
+        QVERIFY(inDialog(RecordMode::New, 0, [](MovementDialog* dialog) {
+            QCOMPARE(combo(dialog, u"caseFileCombo"_s)->count(), 0); // no client, no file
+            choose(combo(dialog, u"clientCombo"_s), u"Ali"_s);
+            QCOMPARE(combo(dialog, u"caseFileCombo"_s)->count(), 2);
+            choose(combo(dialog, u"caseFileCombo"_s), u"2024/1"_s);
+            QCOMPARE(shown(dialog, u"courtEdit"_s), u"Ankara 1. Asliye"_s); // before saving
+            QCOMPARE(shown(dialog, u"subjectEdit"_s), u"Alacak"_s);
+            choose(combo(dialog, u"clientCombo"_s), u"Veli"_s);
+            QCOMPARE(combo(dialog, u"caseFileCombo"_s)->currentIndex(), -1);
+            QCOMPARE(combo(dialog, u"caseFileCombo"_s)->count(), 1);
+            QVERIFY(shown(dialog, u"courtEdit"_s).isEmpty());
+            QVERIFY(shown(dialog, u"subjectEdit"_s).isEmpty());
+            click(dialog, u"saveButton"_s);
+        }));
+        QCOMPARE(committed(u"select muvekkil_id, coalesce(dosya_id, 0) from dosya_hareket"_s),
+                 (QList<QStringList>{{u"2"_s, u"0"_s}}));
+    }
+
+    void typeChangedFromDebitToCreditMovesTheAmount()
+    {
+        sql(u"insert into dosya_hareket (id, muvekkil_id, islem_turu, tutar) values (1, 1, 1, 100)"_s);
+        QCOMPARE(committed(u"select cast(borcu as integer), cast(alacagi as integer) from dosya_hareket"_s),
+                 (QList<QStringList>{{u"100"_s, u"0"_s}}));
+        QVERIFY(inDialog(RecordMode::Edit, 1, [](MovementDialog* dialog) {
+            choose(combo(dialog, u"typeCombo"_s), u"Tahsilat"_s);
+            click(dialog, u"saveButton"_s);
+        }));
+        QCOMPARE(committed(u"select cast(borcu as integer), cast(alacagi as integer) from dosya_hareket"_s),
+                 (QList<QStringList>{{u"0"_s, u"100"_s}}));
+    }
+
+    void pendingMovementSurvivesTheClientCardOpenedFromIt()
+    {
+        QVERIFY(inDialog(RecordMode::New, 0, [](MovementDialog* dialog) {
+            choose(combo(dialog, u"clientCombo"_s), u"Ali"_s);
+            QVERIFY(whileModal<clients::ClientDialog>([&] { click(dialog, u"newClientButton"_s); },
+                                                      [](clients::ClientDialog* card) { click(card, u"cancelButton"_s); }));
+            click(dialog, u"saveButton"_s);
+        }));
+        QCOMPARE(committed(u"select muvekkil_id from dosya_hareket"_s), QList<QStringList>{{u"1"_s}});
+        QCOMPARE(committed(u"select count(*) from muvekkil"_s), QList<QStringList>{{u"2"_s}});
+    }
+
+    void anAmountWithoutATypeIsQuestioned()
+    {
+        QVERIFY(inDialog(RecordMode::New, 0, [this](MovementDialog* dialog) {
+            db_->movements.record->edit();
+            db_->movements.record->field(u"TUTAR"_s).setValue(5000); // 50,00 typed
+            MessageBox::queueAnswer(MessageBox::No);
+            click(dialog, u"saveButton"_s);
+            QVERIFY(MessageBox::shown().last().text.startsWith(u"İşlem türü seçilmedi"_s));
+            QVERIFY(dialog->isVisible()); // back to the editor
+            MessageBox::queueAnswer(MessageBox::Yes);
+            click(dialog, u"saveButton"_s);
+        }));
+        QCOMPARE(committed(u"select cast(tutar as integer), cast(borcu as integer), cast(alacagi as integer) from dosya_hareket"_s),
+                 (QList<QStringList>{{u"50"_s, u"0"_s, u"0"_s}}));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    widgets::Application app(argc, argv);
+    TestMovementDialog test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_movement_dialog.moc"
