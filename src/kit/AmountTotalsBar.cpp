@@ -14,8 +14,9 @@ using namespace Qt::StringLiterals;
 
 namespace kit {
 
-AmountTotalsBar::AmountTotalsBar(grid::DataGrid* grid, const QStringList& columnIds, QWidget* parent)
-    : QFrame(parent), grid_(grid), columnIds_(columnIds)
+AmountTotalsBar::AmountTotalsBar(grid::DataGrid* grid, const QStringList& columnIds, QWidget* parent,
+                                 Placement placement)
+    : QFrame(parent), grid_(grid), columnIds_(columnIds), placement_(placement)
 {
     setObjectName(u"totalsBar"_s);
     setFrameShape(QFrame::StyledPanel);
@@ -67,7 +68,12 @@ void AmountTotalsBar::update()
                 sum += fb::rescale(rows->value(r, field).toLongLong(), scale, -2);
         }
         totals_[i] = sum;
-        labels_[i]->setText(field >= 0 ? platform::formatMoneySigned(sum) : QString());
+        const QString amount = field >= 0 ? platform::formatMoneySigned(sum) : QString();
+        if (placement_ == Placement::Captioned) {
+            labels_[i]->setText(c >= 0 ? u"%1: %2   "_s.arg(grid_->column(c).caption, amount) : QString());
+            continue;
+        }
+        labels_[i]->setText(amount);
         labels_[i]->setFixedWidth(c >= 0 ? grid_->columnWidth(columnIds_[i]) : 0);
     }
     const QScrollBar* bar = grid_->fixedView()->verticalScrollBar();

@@ -14,8 +14,13 @@ class AmountTotalsBar : public QFrame
 {
     Q_OBJECT
 public:
-    // `columnIds`: amount columns of the grid's fixed right band, in their order.
-    AmountTotalsBar(grid::DataGrid* grid, const QStringList& columnIds, QWidget* parent = nullptr);
+    // Under the columns of the grid's fixed right band, or each sum after its column's caption
+    // (for columns of the scrolling band, which move away from any fixed place).
+    enum class Placement { UnderColumns, Captioned };
+
+    // `columnIds`: amount columns of the grid, in their order.
+    AmountTotalsBar(grid::DataGrid* grid, const QStringList& columnIds, QWidget* parent = nullptr,
+                    Placement placement = Placement::UnderColumns);
 
     // The shown sum of a column, in kuruş.
     qint64 total(const QString& columnId) const;
@@ -25,6 +30,7 @@ private:
 
     grid::DataGrid* grid_;
     QStringList columnIds_;
+    Placement placement_;
     QList<QLabel*> labels_;
     QList<qint64> totals_;
     QWidget* scrollBarGap_;

@@ -3,6 +3,7 @@
 
 #include "data/FirmDatabase.h"
 #include "data/MovementListQuery.h"
+#include "kit/AmountTotalsBar.h"
 #include "kit/DebitCreditIcons.h"
 
 #include "fb/Dataset.h"
@@ -103,6 +104,9 @@ MovementsPage::MovementsPage(const data::RegistryDatabase& registry, data::FirmD
     movementsGrid_->setDataset(db.movements.list);
     setListGrid(movementsGrid_);
     body()->addWidget(movementsGrid_, 1);
+    // The sums of the rows that pass the grid's filter, as every ledger shows them.
+    body()->addWidget(new kit::AmountTotalsBar(movementsGrid_, {u"BORCU"_s, u"ALACAGI"_s}, this,
+                                               kit::AmountTotalsBar::Placement::Captioned));
     connect(movementsGrid_, &grid::DataGrid::rowDoubleClicked, this, &MovementsPage::onRowDoubleClicked);
 }
 

@@ -10,6 +10,7 @@
 #include "kit/FilterRecord.h"
 #include "fb/Statement.h"
 #include "grid/DataGrid.h"
+#include "kit/AmountTotalsBar.h"
 #include "widgets/MessageBox.h"
 
 #include <QLabel>
@@ -131,6 +132,18 @@ private slots:
         QCOMPARE(label(), u"Son 10 Kayıt Listelendi."_s);
         QCOMPARE(filterRecord_->field(u"KAPANDI"_s).asString(), u"False"_s);
         QCOMPARE(QApplication::focusWidget(), part(u"newButton"_s));
+    }
+
+    void footerSumsTheRowsThatPassTheFilter()
+    {
+        auto* totals = part<kit::AmountTotalsBar>(u"totalsBar"_s);
+        // D6 … D15: five debits and five credits of 100.
+        QCOMPARE(totals->total(u"BORCU"_s), 50000);
+        QCOMPARE(totals->total(u"ALACAGI"_s), 50000);
+        grid()->setFilterText(u"EVRAK_NO"_s, u"D1"_s); // D10 … D15
+        QCOMPARE(totals->total(u"BORCU"_s), 30000);
+        QCOMPARE(totals->total(u"ALACAGI"_s), 30000);
+        QVERIFY(part<QLabel>(u"BORCUTotal"_s)->text().startsWith(u"Borcu: 300,00"_s));
     }
 
     void lastAndAllTakeEveryMovement()
