@@ -101,18 +101,27 @@ CaseFilesPage::CaseFilesPage(const data::RegistryDatabase& registry, data::FirmD
     queryButton_ = new QPushButton(u"Sorgula"_s, this);
     queryButton_->setObjectName(u"queryButton"_s);
 
-    QHBoxLayout* panel = filterPanel();
-    panel->addWidget(widgets::captionFor(staffFilterCombo_, u"Personel"_s, this));
-    panel->addWidget(staffFilterCombo_);
-    panel->addWidget(widgets::captionFor(fileNumberFilterEdit_, u"Dosya No"_s, this));
-    panel->addWidget(fileNumberFilterEdit_);
-    panel->addWidget(stateFilterCombo_);
-    panel->addWidget(widgets::captionFor(nameFilterEdit_, u"Adı/Ünvanı "_s, this));
-    panel->addWidget(nameFilterEdit_);
-    panel->addWidget(widgets::captionFor(groupFilterCombo_, u"Grup Adı"_s, this));
-    panel->addWidget(groupFilterCombo_);
-    panel->addWidget(queryButton_);
-    addPageButtons(panel, true, true);
+    // Two rows, so no editor is squeezed under another's caption.
+    auto* rows = new QVBoxLayout;
+    auto* first = new QHBoxLayout;
+    auto* second = new QHBoxLayout;
+    rows->addLayout(first);
+    rows->addLayout(second);
+    auto put = [this](QHBoxLayout* row, QWidget* editor, const QString& text, int width) {
+        if (!text.isEmpty())
+            row->addWidget(widgets::captionFor(editor, text, this));
+        editor->setMinimumWidth(width);
+        row->addWidget(editor);
+    };
+    put(first, staffFilterCombo_, u"Personel"_s, 160);
+    put(first, fileNumberFilterEdit_, u"Dosya No"_s, 110);
+    put(first, stateFilterCombo_, QString(), 75);
+    first->addWidget(queryButton_);
+    addPageButtons(first, true, true);
+    put(second, nameFilterEdit_, u"Adı/Ünvanı "_s, 200);
+    put(second, groupFilterCombo_, u"Grup Adı"_s, 160);
+    second->addStretch();
+    filterPanel()->addLayout(rows, 1);
     QWidget* order[] = {staffFilterCombo_, fileNumberFilterEdit_, nameFilterEdit_, groupFilterCombo_, queryButton_,
                         stateFilterCombo_, findChild<QPushButton*>(u"backButton"_s),
                         findChild<QPushButton*>(u"forwardButton"_s)};
