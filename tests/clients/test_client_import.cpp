@@ -338,7 +338,9 @@ private slots:
         QFETCH(int, answer);
         QFETCH(int, clientCount);
         MessageBox::queueAnswer(answer);
-        importFile(fixture(u"uzun.xlsx"_s), {{u"Adı/Ünvanı"_s, 1}, {u"Vergi Dairesi"_s, 7}}, 2, 15);
+        // No leaves the window open to change the mapping.
+        QCOMPARE(importFile(fixture(u"uzun.xlsx"_s), {{u"Adı/Ünvanı"_s, 1}, {u"Vergi Dairesi"_s, 7}}, 2, 15),
+                 clientCount > 0);
 
         const MessageBox::Shown question = MessageBox::shown().first();
         QCOMPARE(question.text, u"2 hücre alan uzunluğunu aşıyor (ilk: satır 14, Vergi Dairesi, 112 karakter; "
