@@ -1,5 +1,6 @@
 #include "clients/ClientsPage.h"
 #include "clients/ClientDialog.h"
+#include "clients/ClientImportDialog.h"
 
 #include "data/FirmDatabase.h"
 #include "data/ListSql.h"
@@ -76,7 +77,6 @@ ClientsPage::ClientsPage(const data::RegistryDatabase& registry, data::FirmDatab
     balanceDetailButton_ = actionButton(u"balanceDetailButton"_s, u"Bakiye Detay"_s, true);
     actionStrip()->addStretch();
     importButton_ = actionButton(u"importButton"_s, u"<< Excel'den Aktar"_s, false);
-    importButton_->setEnabled(false); // the client import comes with its own window
     exportButton_ = actionButton(u"exportButton"_s, u"Excel'e Aktar"_s, false);
 
     clientsGrid_ = new grid::DataGrid(this);
@@ -90,6 +90,7 @@ ClientsPage::ClientsPage(const data::RegistryDatabase& registry, data::FirmDatab
     connect(deleteButton_, &QPushButton::clicked, this, &ClientsPage::deleteClient);
     connect(searchButton_, &QPushButton::clicked, this, &ClientsPage::searchRecord);
     connect(balanceDetailButton_, &QPushButton::clicked, this, &ClientsPage::showBalanceDetail);
+    connect(importButton_, &QPushButton::clicked, this, &ClientsPage::importClients);
     connect(exportButton_, &QPushButton::clicked, this, &ClientsPage::exportToExcel);
     connect(clientsGrid_, &grid::DataGrid::rowDoubleClicked, this, &ClientsPage::onRowDoubleClicked);
 }
@@ -143,6 +144,13 @@ void ClientsPage::showBalanceDetail()
 {
     if (const auto id = focusedKey(QString()))
         kit::TotalsDialog::openBalanceDetail(this, db(), u"SP_GENEL_DETAY"_s, *id);
+}
+
+void ClientsPage::importClients()
+{
+    fb::Dataset* list = db().clients.list;
+    if (ClientImportDialog::open(this, db()) && list->isOpen())
+        list->refresh(); // the new clients under the current query
 }
 
 void ClientsPage::exportToExcel()

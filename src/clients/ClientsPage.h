@@ -30,6 +30,7 @@ public slots:
     void deleteClient();      // "Sil"
     void searchRecord();      // "Kayıt Ara"
     void showBalanceDetail(); // "Bakiye Detay"
+    void importClients();     // "<< Excel'den Aktar"
     void exportToExcel();     // "Excel'e Aktar"
 
 signals:

@@ -1,6 +1,7 @@
 // The clients tab on a real data folder, with the signed-in administrator's registry row:
 // queries, balances, the buttons' rules, the balance detail and the export of the filtered grid.
 #include "clients/ClientsPage.h"
+#include "clients/ClientImportDialog.h"
 #include "Modal.h"
 #include "Find.h"
 #include "OpenFirm.h"
@@ -20,6 +21,7 @@
 #include "widgets/MessageBox.h"
 
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -120,6 +122,30 @@ private slots:
         filterRecord_.reset();
         signedIn_.reset();
         firm_.reset();
+    }
+
+    void importedClientsJoinTheList()
+    {
+        QVERIFY(button(u"importButton"_s)->isEnabled());
+        sql(u"set generator GEN_MUVEKKIL_ID to 100"_s); // past the clients made here with their own keys
+        widgets::FileDialog::queueChoice(QStringLiteral(EXCEL_FIXTURES "/musteriler.xls"));
+        const bool ran = testsupport::whileModal<clients::ClientImportDialog>(
+            [&] { click(u"importButton"_s); },
+            [](clients::ClientImportDialog* dialog) {
+                for (QSpinBox* box : dialog->findChildren<QSpinBox*>()) {
+                    if (box->accessibleName() == u"Adı/Ünvanı Kolon No"_s)
+                        box->setValue(1);
+                    else if (box->accessibleName().endsWith(u"Bitiş Satır No"_s))
+                        box->setValue(3);
+                    else if (box->accessibleName().endsWith(u"Başlanğıç Satır No"_s))
+                        box->setValue(2);
+                }
+                QTest::mouseClick(dialog->findChild<QPushButton*>(u"importButton"_s), Qt::LeftButton);
+            });
+        QVERIFY(ran);
+        QCOMPARE(listedNames(), (QStringList{u"ALİ KAYA"_s, u"Ali Veli"_s, u"Cem Ak"_s, u"Çelik İnşaat"_s,
+                                             u"ÇELİK İNŞAAT LTD. ŞTİ."_s, u"O'Brien Ltd"_s, u"ŞAHİN GIDA A.Ş."_s,
+                                             u"Ümit Kaya"_s, u"Zeynep Şahin"_s}));
     }
 
     void enteringListsEveryClientInTurkishOrder()

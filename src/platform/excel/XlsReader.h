@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SheetReader.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -16,18 +18,16 @@ namespace excel {
 //   formula -> its last computed result, as stored in the file;
 //   TRUE/FALSE -> "True"/"False"; an error value -> its code ("#DIV/0!").
 // A damaged or foreign file gives a Turkish error, never a crash.
-class XlsReader
+class XlsReader : public SheetReader
 {
 public:
-    bool open(const QString &path);
+    bool open(const QString &path) override;
     bool openData(const QByteArray &file);
-    QString errorString() const { return m_error; }
+    QString errorString() const override { return m_error; }
 
-    // One past the last row and column that hold a cell record.
-    int rowCount() const { return int(m_rows.size()); }
-    int columnCount() const { return m_columnCount; }
-    // 1-based like Excel: row 1, column 1 is A1. Outside the sheet: empty.
-    QString cellText(int row, int column) const;
+    int rowCount() const override { return int(m_rows.size()); }
+    int columnCount() const override { return m_columnCount; }
+    QString cellText(int row, int column) const override;
 
 private:
     enum class Kind : quint8 { Empty, Number, Date, SharedText, OwnText, Boolean, Error };

@@ -1,6 +1,7 @@
 #include "excel/Biff.h"
 #include "excel/CellText.h"
 #include "excel/CompoundFile.h"
+#include "excel/SheetReader.h"
 #include "excel/XlsReader.h"
 #include "excel/XlsWriter.h"
 #include "excel/XlsxWriter.h"
@@ -425,6 +426,7 @@ private slots:
 
     void readsFixtures_data();
     void readsFixtures();
+    void fixtureSizes_data();
     void fixtureSizes();
     void readsHandMadeRecords_data();
     void readsHandMadeRecords();
@@ -452,7 +454,7 @@ private slots:
     void exportTypeFollowsTheName();
 
 private:
-    void openFixture(XlsReader &reader, const QString &file);
+    std::unique_ptr<SheetReader> openFixture(const QString &file);
     void compareDump(const QString &path, const SampleSheet &sample);
     void compareReader(const QString &path, const SampleSheet &sample);
 
@@ -487,16 +489,24 @@ void TestExcel::readsFixtures_data()
         {6, 9, u"0,75"_s}, {6, 10, u"küçük harf"_s},
         {7, 1, QString()}, {1, 11, QString()}, // outside the sheet
     };
-    for (const auto &[row, column, text] : customers)
-        QTest::addRow("musteriler R%dC%d", row, column) << u"musteriler.xls"_s << row << column << text;
-
     const QList<std::tuple<int, int, QString>> formulas = {
         {1, 1, u"Ad"_s}, {1, 2, u"Tutar"_s}, {1, 3, u"Toplam"_s},
         {2, 1, u"AHMET"_s}, {2, 2, u"10"_s}, {2, 3, u"20"_s},
         {3, 1, u"MEHMET"_s}, {3, 2, u"2,5"_s}, {3, 3, u"12,5"_s},
     };
-    for (const auto &[row, column, text] : formulas)
-        QTest::addRow("formul R%dC%d", row, column) << u"formul.xls"_s << row << column << text;
+    const QList<std::tuple<int, int, QString>> dates = {
+        {2, 2, u"05.03.2009"_s}, {2, 3, u"1234567,25"_s}, {2, 4, u"-42"_s},
+        {3, 2, u"29.02.2024"_s}, {3, 3, u"0,1"_s}, {3, 4, u"100000000000000000000"_s},
+    };
+    // Both formats of each fixture, made from one source, read alike.
+    for (const char *suffix : {"xls", "xlsx"}) {
+        for (const auto &[row, column, text] : customers)
+            QTest::addRow("musteriler.%s R%dC%d", suffix, row, column) << u"musteriler."_s + QLatin1StringView(suffix) << row << column << text;
+        for (const auto &[row, column, text] : formulas)
+            QTest::addRow("formul.%s R%dC%d", suffix, row, column) << u"formul."_s + QLatin1StringView(suffix) << row << column << text;
+        for (const auto &[row, column, text] : dates)
+            QTest::addRow("tarih.%s R%dC%d", suffix, row, column) << u"tarih."_s + QLatin1StringView(suffix) << row << column << text;
+    }
 }
 
 void TestExcel::readsFixtures()
@@ -506,33 +516,47 @@ void TestExcel::readsFixtures()
     QFETCH(int, column);
     QFETCH(QString, text);
 
-    XlsReader reader;
-    openFixture(reader, file);
-    if (QTest::currentTestFailed())
+    const auto reader = openFixture(file);
+    if (!reader)
         return;
-    QCOMPARE(reader.cellText(row, column), text);
+    QCOMPARE(reader->cellText(row, column), text);
+}
+
+void TestExcel::fixtureSizes_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+    for (const QString &suffix : {u"xls"_s, u"xlsx"_s}) {
+        QTest::newRow(qPrintable(u"musteriler."_s + suffix)) << u"musteriler."_s + suffix << 6 << 10;
+        QTest::newRow(qPrintable(u"formul."_s + suffix)) << u"formul."_s + suffix << 3 << 3;
+    }
 }
 
 void TestExcel::fixtureSizes()
 {
-    XlsReader reader;
-    openFixture(reader, u"musteriler.xls"_s);
-    if (QTest::currentTestFailed())
+    QFETCH(QString, file);
+    QFETCH(int, rows);
+    QFETCH(int, columns);
+    const auto reader = openFixture(file);
+    if (!reader)
         return;
-    QCOMPARE(reader.rowCount(), 6);
-    QCOMPARE(reader.columnCount(), 10);
-    openFixture(reader, u"formul.xls"_s);
-    if (QTest::currentTestFailed())
-        return;
-    QCOMPARE(reader.rowCount(), 3);
-    QCOMPARE(reader.columnCount(), 3);
+    QCOMPARE(reader->rowCount(), rows);
+    QCOMPARE(reader->columnCount(), columns);
 }
 
-void TestExcel::openFixture(XlsReader &reader, const QString &file)
+std::unique_ptr<SheetReader> TestExcel::openFixture(const QString &file)
 {
     const QString path = FixtureDir + u'/' + file;
-    QVERIFY2(QFileInfo::exists(path), qPrintable(missingFixture(file)));
-    QVERIFY2(reader.open(path), qPrintable(reader.errorString()));
+    if (!QFileInfo::exists(path)) {
+        QTest::qFail(qPrintable(missingFixture(file)), __FILE__, __LINE__);
+        return nullptr;
+    }
+    QString error;
+    auto reader = openSheet(path, error);
+    if (!reader)
+        QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+    return reader;
 }
 
 void TestExcel::readsHandMadeRecords_data()
@@ -741,8 +765,10 @@ void TestExcel::survivesRandomDamage()
 
 void TestExcel::compareReader(const QString &path, const SampleSheet &sample)
 {
-    XlsReader reader;
-    QVERIFY2(reader.open(path), qPrintable(reader.errorString()));
+    QString error;
+    const auto opened = openSheet(path, error);
+    QVERIFY2(opened, qPrintable(error));
+    const SheetReader &reader = *opened;
     QCOMPARE(reader.rowCount(), sample.rows() + 1);
     QCOMPARE(reader.columnCount(), sample.columns());
     for (int c = 0; c < sample.columns(); ++c)
@@ -850,6 +876,9 @@ void TestExcel::xlsxRoundTrip()
     XlsxWriter writer;
     QVERIFY2(writer.write(Sheet::fromRows(columns, rows), path), qPrintable(writer.errorString()));
     compareDump(path, sample);
+    if (QTest::currentTestFailed())
+        return;
+    compareReader(path, sample); // our .xlsx reader gives what the .xls reader gives
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Dışa Aktarım.xlsx"_s});
 }
 

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "SheetReader.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QXmlStreamReader;
+
+namespace excel {
+
+// Reads the first worksheet of an Office Open XML workbook (.xlsx) and gives
+// the same cell texts as XlsReader does for the same sheet: whole numbers as
+// digits, fractions with a decimal comma, numbers in a date format as
+// dd.MM.yyyy, a formula's cached result, TRUE/FALSE as "True"/"False".
+// A damaged or foreign file gives a Turkish error, never a crash.
+class XlsxReader : public SheetReader
+{
+public:
+    bool open(const QString &path) override;
+    QString errorString() const override { return m_error; }
+
+    int rowCount() const override { return int(m_rows.size()); }
+    int columnCount() const override { return m_columnCount; }
+    QString cellText(int row, int column) const override;
+
+private:
+    struct Parts {
+        QString sheet;
+        QString sharedStrings;
+        QString styles;
+    };
+    struct CellRecord;
+    class Package;
+
+    bool fail(const QString &message);
+    bool findParts(Package &package, Parts &parts);
+    bool readSharedStrings(QXmlStreamReader &xml);
+    bool readStyles(QXmlStreamReader &xml);
+    bool readSheet(QXmlStreamReader &xml);
+    QString valueText(const CellRecord &cell) const;
+    void setCell(int row, int column, const QString &text);
+
+    QString m_error;
+    QList<QStringList> m_rows;
+    int m_columnCount = 0;
+    QStringList m_sharedStrings;
+    QList<bool> m_xfIsDate;
+    bool m_dates1904 = false;
+};
+
+} // namespace excel
