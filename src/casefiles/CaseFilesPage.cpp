@@ -89,41 +89,25 @@ CaseFilesPage::CaseFilesPage(const data::RegistryDatabase& registry, data::FirmD
     };
     lookup(staffFilterCombo_, u"staffFilterCombo"_s, db.references.staff, u"ADI_UNVANI"_s, u"PERSONEL"_s);
     text(fileNumberFilterEdit_, u"fileNumberFilterEdit"_s, u"DOSYA_NO"_s, 120);
-    stateFilterCombo_ = new widgets::DBImageCombo(this);
-    stateFilterCombo_->setObjectName(u"stateFilterCombo"_s);
-    stateFilterCombo_->setAccessibleName(u"Dosya Durumu"_s);
-    stateFilterCombo_->addChoice(u"Tümü"_s, QString());
-    stateFilterCombo_->addChoice(u"Kapalı"_s, u"True"_s);
-    stateFilterCombo_->addChoice(u"Açık"_s, u"False"_s);
-    stateFilterCombo_->bind(&filterRecord, u"KAPANDI"_s);
+    closedFilterCombo_ = closedFileCombo();
     text(nameFilterEdit_, u"nameFilterEdit"_s, u"UNVANI"_s, 200);
     lookup(groupFilterCombo_, u"groupFilterCombo"_s, db.clients.groups, u"MUVEKKLI_GRUP"_s, u"GRUP_ID"_s);
     queryButton_ = new QPushButton(u"Sorgula"_s, this);
     queryButton_->setObjectName(u"queryButton"_s);
 
     // Two rows, so no editor is squeezed under another's caption.
-    auto* rows = new QVBoxLayout;
-    auto* first = new QHBoxLayout;
-    auto* second = new QHBoxLayout;
-    rows->addLayout(first);
-    rows->addLayout(second);
-    auto put = [this](QHBoxLayout* row, QWidget* editor, const QString& text, int width) {
-        if (!text.isEmpty())
-            row->addWidget(widgets::captionFor(editor, text, this));
-        editor->setMinimumWidth(width);
-        row->addWidget(editor);
-    };
-    put(first, staffFilterCombo_, u"Personel"_s, 160);
-    put(first, fileNumberFilterEdit_, u"Dosya No"_s, 110);
-    put(first, stateFilterCombo_, QString(), 75);
+    QHBoxLayout* first = filterPanel();
+    QHBoxLayout* second = secondFilterRow();
+    addFilterEditor(first, staffFilterCombo_, u"Personel"_s, 160);
+    addFilterEditor(first, fileNumberFilterEdit_, u"Dosya No"_s, 110);
+    addFilterEditor(first, closedFilterCombo_, QString(), 75);
     first->addWidget(queryButton_);
     addPageButtons(first, true, true);
-    put(second, nameFilterEdit_, u"Adı/Ünvanı "_s, 200);
-    put(second, groupFilterCombo_, u"Grup Adı"_s, 160);
+    addFilterEditor(second, nameFilterEdit_, u"Adı/Ünvanı "_s, 200);
+    addFilterEditor(second, groupFilterCombo_, u"Grup Adı"_s, 160);
     second->addStretch();
-    filterPanel()->addLayout(rows, 1);
     QWidget* order[] = {staffFilterCombo_, fileNumberFilterEdit_, nameFilterEdit_, groupFilterCombo_, queryButton_,
-                        stateFilterCombo_, findChild<QPushButton*>(u"backButton"_s),
+                        closedFilterCombo_, findChild<QPushButton*>(u"backButton"_s),
                         findChild<QPushButton*>(u"forwardButton"_s)};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);

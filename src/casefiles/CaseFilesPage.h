@@ -42,7 +42,7 @@ private:
 
     widgets::DBLookupCombo* staffFilterCombo_;
     widgets::DBTextEdit* fileNumberFilterEdit_;
-    widgets::DBImageCombo* stateFilterCombo_;
+    widgets::DBImageCombo* closedFilterCombo_;
     widgets::DBTextEdit* nameFilterEdit_;
     widgets::DBLookupCombo* groupFilterCombo_;
     QPushButton* queryButton_;

@@ -7,6 +7,8 @@
 #include "fb/Statement.h"
 #include "grid/DataGrid.h"
 #include "grid/GridLayoutStore.h"
+#include "widgets/Caption.h"
+#include "widgets/DBImageCombo.h"
 #include "widgets/MessageBox.h"
 
 #include <QFrame>
@@ -58,8 +60,12 @@ ListPage::ListPage(const QString& objectName, const QString& title, const data::
     body_->addWidget(strip);
 
     auto* panel = new QFrame(this);
-    filterPanel_ = new QHBoxLayout(panel);
-    filterPanel_->setContentsMargins(8, 6, 8, 6);
+    auto* rows = new QVBoxLayout(panel);
+    rows->setContentsMargins(8, 6, 8, 6);
+    filterPanel_ = new QHBoxLayout;
+    secondFilterRow_ = new QHBoxLayout;
+    rows->addLayout(filterPanel_);
+    rows->addLayout(secondFilterRow_);
     body_->addWidget(panel);
 
     auto* actions = new QFrame(this);
@@ -114,6 +120,26 @@ QPushButton* ListPage::actionButton(const QString& objectName, const QString& ca
     }
     actionStrip_->addWidget(button);
     return button;
+}
+
+void ListPage::addFilterEditor(QHBoxLayout* row, QWidget* editor, const QString& caption, int minimumWidth)
+{
+    if (!caption.isEmpty())
+        row->addWidget(widgets::captionFor(editor, caption, this));
+    editor->setMinimumWidth(minimumWidth);
+    row->addWidget(editor);
+}
+
+widgets::DBImageCombo* ListPage::closedFileCombo()
+{
+    auto* combo = new widgets::DBImageCombo(this);
+    combo->setObjectName(u"closedFilterCombo"_s);
+    combo->setAccessibleName(u"Dosya Durumu"_s);
+    combo->addChoice(u"Tümü"_s, QString());
+    combo->addChoice(u"Kapalı"_s, u"True"_s);
+    combo->addChoice(u"Açık"_s, u"False"_s);
+    combo->bind(&filterRecord_, u"KAPANDI"_s);
+    return combo;
 }
 
 QPushButton* ListPage::addRecordButtons()

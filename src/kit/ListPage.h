@@ -10,6 +10,7 @@ class QVBoxLayout;
 
 namespace fb { class Dataset; }
 namespace grid { class DataGrid; }
+namespace widgets { class DBImageCombo; }
 namespace data {
 class FirmDatabase;
 class RegistryDatabase;
@@ -67,7 +68,12 @@ protected:
 
     QVBoxLayout* body() const { return body_; }
     QHBoxLayout* titleBar() const { return titleBar_; } // the title, then room for buttons
-    QHBoxLayout* filterPanel() const { return filterPanel_; }
+    QHBoxLayout* filterPanel() const { return filterPanel_; }   // the filter panel's first row
+    QHBoxLayout* secondFilterRow() const { return secondFilterRow_; }
+    // An editor of the filter panel after its caption (its buddy), at least `minimumWidth` wide.
+    void addFilterEditor(QHBoxLayout* row, QWidget* editor, const QString& caption, int minimumWidth);
+    // "Tümü" / "Kapalı" / "Açık" on the filter record's KAPANDI.
+    widgets::DBImageCombo* closedFileCombo();
     QHBoxLayout* actionStrip() const { return actionStrip_; }
     const data::RegistryDatabase& registry() const { return registry_; }
     data::FirmDatabase& db() const { return db_; }
@@ -80,6 +86,7 @@ private:
     QVBoxLayout* body_;
     QHBoxLayout* titleBar_;
     QHBoxLayout* filterPanel_;
+    QHBoxLayout* secondFilterRow_;
     QHBoxLayout* actionStrip_;
     grid::DataGrid* listGrid_ = nullptr;
 };

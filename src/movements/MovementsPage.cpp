@@ -126,7 +126,6 @@ void MovementsPage::buildTitleButtons()
 
 void MovementsPage::buildFilterPanel(fb::Dataset& filterRecord)
 {
-    QHBoxLayout* panel = filterPanel();
 
     staffFilterCombo_ = new widgets::DBLookupCombo(this);
     staffFilterCombo_->setObjectName(u"staffFilterCombo"_s);
@@ -135,13 +134,7 @@ void MovementsPage::buildFilterPanel(fb::Dataset& filterRecord)
     fileNumberFilterEdit_ = new widgets::DBTextEdit(this);
     fileNumberFilterEdit_->setObjectName(u"fileNumberFilterEdit"_s);
     fileNumberFilterEdit_->bind(&filterRecord, u"DOSYA_NO"_s);
-    closedFilterCombo_ = new widgets::DBImageCombo(this);
-    closedFilterCombo_->setObjectName(u"closedFilterCombo"_s);
-    closedFilterCombo_->addChoice(u"Tümü"_s, QString());
-    closedFilterCombo_->addChoice(u"Kapalı"_s, u"True"_s);
-    closedFilterCombo_->addChoice(u"Açık"_s, u"False"_s);
-    closedFilterCombo_->setAccessibleName(u"Dosya Durumu"_s);
-    closedFilterCombo_->bind(&filterRecord, u"KAPANDI"_s);
+    closedFilterCombo_ = closedFileCombo();
     clientFilterEdit_ = new widgets::DBTextEdit(this);
     clientFilterEdit_->setObjectName(u"clientFilterEdit"_s);
     clientFilterEdit_->bind(&filterRecord, u"UNVANI"_s);
@@ -172,33 +165,23 @@ void MovementsPage::buildFilterPanel(fb::Dataset& filterRecord)
     clearButton_->setObjectName(u"clearButton"_s);
 
     // Two rows: who and which file, then what and when; the page buttons and the count at the right.
-    auto* rows = new QVBoxLayout;
-    auto* first = new QHBoxLayout;
-    auto* second = new QHBoxLayout;
-    rows->addLayout(first);
-    rows->addLayout(second);
-    auto put = [this](QHBoxLayout* row, QWidget* editor, const QString& text, int width) {
-        if (!text.isEmpty())
-            row->addWidget(widgets::captionFor(editor, text, this));
-        editor->setMinimumWidth(width);
-        row->addWidget(editor);
-    };
-    put(first, staffFilterCombo_, u"Personel"_s, 140);
-    put(first, fileNumberFilterEdit_, u"Dosya No"_s, 90);
-    put(first, closedFilterCombo_, QString(), 75);
-    put(first, clientFilterEdit_, u"Adı/Ünvanı "_s, 150);
+    QHBoxLayout* first = filterPanel();
+    QHBoxLayout* second = secondFilterRow();
+    addFilterEditor(first, staffFilterCombo_, u"Personel"_s, 140);
+    addFilterEditor(first, fileNumberFilterEdit_, u"Dosya No"_s, 90);
+    addFilterEditor(first, closedFilterCombo_, QString(), 75);
+    addFilterEditor(first, clientFilterEdit_, u"Adı/Ünvanı "_s, 150);
     first->addWidget(queryButton_);
     addPageButtons(first, true, false);
-    put(second, typeFilterCombo_, u"İşlem Türü"_s, 140);
-    put(second, fromDateEdit_, u"Tarih"_s, 100);
-    put(second, toDateEdit_, u"/"_s, 100);
+    addFilterEditor(second, typeFilterCombo_, u"İşlem Türü"_s, 140);
+    addFilterEditor(second, fromDateEdit_, u"Tarih"_s, 100);
+    addFilterEditor(second, toDateEdit_, u"/"_s, 100);
     second->addWidget(datePresetButton_);
     second->addWidget(clearButton_);
     second->addStretch();
     recordCountLabel_ = new QLabel(u"Kayıt Sayısı"_s, this);
     recordCountLabel_->setObjectName(u"recordCountLabel"_s);
     second->addWidget(recordCountLabel_);
-    panel->addLayout(rows, 1);
 
     QWidget* order[] = {staffFilterCombo_, fileNumberFilterEdit_, clientFilterEdit_, queryButton_, typeFilterCombo_,
                         fromDateEdit_, toDateEdit_, datePresetButton_, clearButton_, closedFilterCombo_};

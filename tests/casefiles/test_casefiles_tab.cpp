@@ -71,7 +71,7 @@ private:
     // Moves the state choice ("Tümü", "Kapalı", "Açık") by keyboard, as a user does.
     void chooseState(const QString& caption)
     {
-        auto* state = part<widgets::DBImageCombo>(u"stateFilterCombo"_s);
+        auto* state = part<widgets::DBImageCombo>(u"closedFilterCombo"_s);
         state->setFocus();
         QTest::keyClick(state, Qt::Key_Home);
         while (state->currentText() != caption)
@@ -138,7 +138,7 @@ private slots:
     void enteringListsTheOpenFilesInTurkishOrder()
     {
         QVERIFY(part<QPushButton>(u"newButton"_s)->hasFocus());
-        QCOMPARE(part<widgets::DBImageCombo>(u"stateFilterCombo"_s)->currentText(), u"Açık"_s);
+        QCOMPARE(part<widgets::DBImageCombo>(u"closedFilterCombo"_s)->currentText(), u"Açık"_s);
         QCOMPARE(listedNumbers(), (QStringList{u"112"_s, u"12"_s, u"2012/12"_s, u"B-7"_s, u"Ç-4"_s}));
         QCOMPARE(grid()->columnCount(), 18);
     }
