@@ -154,6 +154,23 @@ private slots:
         QCOMPARE(committed(u"select count(*) from muvekkil"_s), QList<QStringList>{{u"2"_s}});
     }
 
+    void keyboardAloneFillsDateAndLookUps()
+    {
+        QVERIFY(inDialog(RecordMode::New, 0, [](MovementDialog* dialog) {
+            QWidget* date = childNamed<QWidget>(dialog, u"dateEdit"_s);
+            QVERIFY(date->hasFocus());
+            QTest::keyClicks(date, u"05032009"_s); // digits alone
+            QTest::keyClick(date, Qt::Key_Return);  // on to the next field, as Tab
+            widgets::DBLookupCombo* type = combo(dialog, u"typeCombo"_s);
+            type->setFocus();
+            QTest::keyClicks(type, u"Ta"_s); // the first letters choose the entry
+            QCOMPARE(type->currentText(), u"Tahsilat"_s);
+            click(dialog, u"saveButton"_s);
+        }));
+        QCOMPARE(committed(u"select tarih, islem_turu from dosya_hareket"_s),
+                 (QList<QStringList>{{u"2009-03-05"_s, u"2"_s}}));
+    }
+
     void anAmountWithoutATypeIsQuestioned()
     {
         QVERIFY(inDialog(RecordMode::New, 0, [this](MovementDialog* dialog) {
