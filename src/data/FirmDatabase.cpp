@@ -1,4 +1,5 @@
 #include "data/FirmDatabase.h"
+#include "data/FirmSchema.h"
 #include "data/StatementTemplate.h"
 
 using namespace Qt::StringLiterals;
@@ -128,6 +129,13 @@ void FirmDatabase::open(const QString& databaseName)
     database->close();
     database->setDatabaseName(databaseName);
     database->open();
+    try {
+        firmschema::upgrade(*database);
+        firmschema::compactBalances(*database);
+    } catch (...) {
+        database->close(); // a database that cannot be brought up to date is not used
+        throw;
+    }
 }
 
 void FirmDatabase::close()

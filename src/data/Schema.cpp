@@ -1,4 +1,5 @@
 #include "data/Schema.h"
+#include "data/FirmSchema.h"
 
 #include "fb/Database.h"
 #include "fb/Error.h"
@@ -40,8 +41,17 @@ void createWithScript(const QString& path, const QString& script)
 
 QString registrySchemaScript() { return resourceText(u"registry.sql"_s); }
 QString firmSchemaScript() { return resourceText(u"firm.sql"_s); }
+QString resourceScript(const QString& fileName) { return resourceText(fileName); }
 
 void createRegistryDatabase(const QString& path) { createWithScript(path, registrySchemaScript()); }
-void createFirmDatabase(const QString& path) { createWithScript(path, firmSchemaScript()); }
+void createFirmDatabase(const QString& path)
+{
+    createWithScript(path, firmSchemaScript());
+    fb::Database db;
+    db.setDatabaseName(path);
+    db.open();
+    firmschema::upgrade(db); // a new database is made at the current version
+    db.close();
+}
 
 } // namespace data

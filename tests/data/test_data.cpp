@@ -3,9 +3,11 @@
 #include "data/DataFolder.h"
 #include "data/FilterCondition.h"
 #include "data/FirmDatabase.h"
+#include "data/FirmSchema.h"
 #include "data/ListSql.h"
 #include "data/RegistryDatabase.h"
 #include "data/Schema.h"
+#include "Committed.h"
 #include "ServerFirm.h"
 #include "TempDataFolder.h"
 
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -83,6 +86,37 @@ class TestData : public QObject
 private:
     std::unique_ptr<testsupport::TempDataFolder> folder_;
     std::unique_ptr<FirmDatabase> db_;
+
+    void sql(const QString& text) { testsupport::executeCommitted(db_->database, text); }
+
+    // Every client's and case file's debit and credit as the lists show them, and as the sums
+    // of the movements give them: the two must always be equal.
+    void checkListsAgreeWithTheMovements()
+    {
+        auto compare = [&](const QString& listSql, const QString& sumSql) {
+            fb::Transaction tr(db_->database);
+            fb::Statement list(db_->database, &tr), sums(db_->database, &tr);
+            list.setSql(listSql);
+            list.execute();
+            QMap<qint64, QPair<qint64, qint64>> listed;
+            while (list.fetch())
+                listed[list.value(u"ID"_s).toLongLong()] = {list.value(u"BORCU"_s).toLongLong(),
+                                                            list.value(u"ALACAGI"_s).toLongLong()};
+            sums.setSql(sumSql);
+            sums.execute();
+            QMap<qint64, QPair<qint64, qint64>> summed;
+            while (sums.fetch())
+                summed[sums.value(0).toLongLong()] = {sums.value(1).toLongLong(), sums.value(2).toLongLong()};
+            tr.commit();
+            QCOMPARE(listed, summed);
+        };
+        compare(data::clientListQuery(QString(), QString()),
+                u"select m.id, coalesce(sum(h.borcu), 0), coalesce(sum(h.alacagi), 0) from muvekkil m "
+                u"left join dosya_hareket h on h.muvekkil_id = m.id group by m.id"_s);
+        compare(data::caseFileListQuery({}),
+                u"select d.id, coalesce(sum(h.borcu), 0), coalesce(sum(h.alacagi), 0) from dosya d "
+                u"left join dosya_hareket h on h.dosya_id = d.id group by d.id"_s);
+    }
 
     void open()
     {
@@ -404,6 +438,103 @@ private slots:
         del.close();
         db_->listTransaction->commitRetaining();
         QCOMPARE(scalar(db_->database, u"select count(*) from muvekkil"_s), 1);
+    }
+
+    // --- maintained balances and schema versions
+
+    void listBalancesFollowEveryKindOfWrite()
+    {
+        open();
+        for (const char* statement : {
+                 "insert into islem_turu values (1, 'Vekalet', 1)", "insert into islem_turu values (2, 'Tahsilat', 2)",
+                 "insert into muvekkil (id, adi_unvani) values (1, 'Ali')",
+                 "insert into muvekkil (id, adi_unvani) values (2, 'Veli')",
+                 "insert into dosya (id, muvekkil_id, dosya_no) values (1, 1, 'A')",
+                 "insert into dosya (id, muvekkil_id, dosya_no) values (2, 2, 'B')",
+                 "insert into dosya_hareket (id, muvekkil_id, dosya_id, islem_turu, tutar) values (1, 1, 1, 1, 100)",
+                 "insert into dosya_hareket (id, muvekkil_id, dosya_id, islem_turu, tutar) values (2, 1, 1, 2, 40)",
+                 "insert into dosya_hareket (id, muvekkil_id, dosya_id, islem_turu, tutar) values (3, 2, 2, 1, 70)",
+                 "insert into dosya_hareket (id, muvekkil_id, tutar) values (4, 1, 55)", // no type, no file
+                 "update dosya_hareket set tutar = 150 where id = 1",                  // amount
+                 "update dosya_hareket set islem_turu = 1 where id = 2",               // type: credit to debit
+                 "update dosya_hareket set muvekkil_id = 2, dosya_id = 2 where id = 1", // client and file
+                 "update dosya_hareket set dosya_id = null where id = 3",              // a key set to NULL
+                 "update dosya_hareket set aciklama = 'yalnız açıklama' where id = 3", // moves no money
+                 "delete from dosya_hareket where id = 2"}) {
+            sql(QString::fromUtf8(statement));
+            checkListsAgreeWithTheMovements();
+        }
+        QVERIFY(data::firmschema::compactBalances(*db_->database));
+        checkListsAgreeWithTheMovements();
+        QCOMPARE(scalar(db_->database, u"select count(*) from hareket_bakiye"_s), 2); // one row a pair
+    }
+
+    void oneCompactionAtATime()
+    {
+        open();
+        FirmDatabase other; // a second workstation; signing in compacts, so the rows come after
+        other.open(folder_->made().firmFile);
+        sql(u"insert into islem_turu values (1, 'Vekalet', 1)"_s);
+        sql(u"insert into muvekkil (id, adi_unvani) values (1, 'Ali')"_s);
+        for (int i = 1; i <= 3; ++i)
+            sql(u"insert into dosya_hareket (id, muvekkil_id, islem_turu, tutar) values (%1, 1, 1, 10)"_s.arg(i));
+        fb::Transaction first(db_->database);
+        first.setSnapshot(true);
+        fb::Statement running(db_->database, &first);
+        running.setSql(u"execute procedure sp_bakiye_sikistir"_s);
+        running.execute();
+        QVERIFY(!data::firmschema::compactBalances(*other.database)); // gives up, changes nothing
+        first.commit();
+        checkListsAgreeWithTheMovements();
+        QCOMPARE(scalar(db_->database, u"select count(*) from hareket_bakiye"_s), 1);
+        other.close();
+    }
+
+    void olderDatabaseIsUpgradedAndNewerRefused()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"eski.fdb"_s);
+        // A firm database as an earlier build made it: the schema without versions, with movements.
+        fb::Database::create(path);
+        {
+            fb::Database old;
+            old.setDatabaseName(path);
+            old.open();
+            fb::runScript(&old, data::firmSchemaScript());
+            fb::runScript(&old, u"insert into islem_turu values (1, 'Vekalet', 1);\n"
+                                u"insert into muvekkil (id, adi_unvani) values (1, 'Ali');\n"
+                                u"insert into dosya_hareket (id, muvekkil_id, islem_turu, tutar) values (1, 1, 1, 25);"_s);
+            QCOMPARE(data::firmschema::version(old), 1);
+
+            // Another connection stops the upgrade before anything changes.
+            FirmDatabase refused;
+            try {
+                refused.open(path);
+                QFAIL("upgraded while another connection was open");
+            } catch (const fb::Error& e) {
+                QVERIFY2(e.message().contains(u"başka iş istasyonlarında"_s), qPrintable(e.message()));
+            }
+            QVERIFY(!refused.isOpen());
+            QCOMPARE(data::firmschema::version(old), 1);
+            old.close();
+        }
+        db_ = std::make_unique<FirmDatabase>();
+        db_->open(path);
+        QCOMPARE(data::firmschema::version(*db_->database), data::firmschema::CurrentVersion);
+        checkListsAgreeWithTheMovements();
+        sql(u"insert into dosya_hareket (id, muvekkil_id, islem_turu, tutar) values (2, 1, 1, 5)"_s);
+        checkListsAgreeWithTheMovements();
+
+        sql(u"update sema_surumu set surum = 99"_s); // as a newer program would leave it
+        db_->close();
+        try {
+            db_->open(path);
+            QFAIL("a newer database was opened");
+        } catch (const fb::Error& e) {
+            QVERIFY(e.message().contains(u"daha yeni bir sürümüyle"_s));
+        }
+        QVERIFY(!db_->isOpen());
+        db_.reset();
     }
 
     // --- several workstations

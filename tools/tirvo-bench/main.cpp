@@ -2,6 +2,7 @@
 // through fb::Dataset and, beside it, through a plain fetch loop on the same client API,
 // so the cost of our data layer shows as a ratio. Also reports the memory the rows take.
 #include "ListQueries.h"
+#include "data/FirmSchema.h"
 #include "Measure.h"
 #include "SyntheticFirm.h"
 
@@ -122,6 +123,10 @@ int main(int argc, char** argv)
         fb::Database db;
         db.setDatabaseName(firm.path());
         db.open();
+        // As signing in does: a firm made by an earlier build is brought up to date, the
+        // balance rows compacted.
+        data::firmschema::upgrade(db);
+        data::firmschema::compactBalances(db);
 
         const QList<bench::ListQuery> queries = bench::listQueries();
         for (const bench::ListQuery& q : queries) {

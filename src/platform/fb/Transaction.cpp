@@ -45,8 +45,12 @@ void Transaction::start()
             detail::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::TPB, nullptr, 0));
         tpb->insertTag(&st, isc_tpb_write);
         tpb->insertTag(&st, isc_tpb_nowait);
-        tpb->insertTag(&st, isc_tpb_rec_version);
-        tpb->insertTag(&st, isc_tpb_read_committed);
+        if (snapshot_) {
+            tpb->insertTag(&st, isc_tpb_concurrency);
+        } else {
+            tpb->insertTag(&st, isc_tpb_rec_version);
+            tpb->insertTag(&st, isc_tpb_read_committed);
+        }
         top().handle = database_->attachment()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
         top().written = false;
     } catch (const Firebird::FbException& e) {

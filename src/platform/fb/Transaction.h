@@ -24,6 +24,10 @@ public:
     explicit Transaction(Database* database, QObject* parent = nullptr);
     ~Transaction() override;
 
+    // A snapshot transaction sees the database as it was when it started, whatever others
+    // commit meanwhile; set before the first use.
+    void setSnapshot(bool on) { snapshot_ = on; }
+
     Database* database() const { return database_; }
     bool isActive() const { return top().handle != nullptr; }
     bool hasWritten() const { return top().written; }
@@ -57,6 +61,7 @@ private:
     void finish(bool commitWork);
 
     Database* database_;
+    bool snapshot_ = false;
     std::vector<Level> levels_{1};
 };
 

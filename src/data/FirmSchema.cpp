@@ -1,0 +1,131 @@
+#include "data/FirmSchema.h"
+
+#include "data/Schema.h"
+
+#include "fb/Database.h"
+#include "fb/Error.h"
+#include "fb/Script.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+
+using namespace Qt::StringLiterals;
+
+namespace data::firmschema {
+
+namespace {
+
+qint64 scalar(fb::Database& database, fb::Transaction& transaction, const QString& sql)
+{
+    fb::Statement s(&database, &transaction);
+    s.setSql(sql);
+    s.execute();
+    s.fetch();
+    const qint64 value = s.value(0).toLongLong();
+    s.close();
+    return value;
+}
+
+void execute(fb::Database& database, fb::Transaction& transaction, const QString& sql)
+{
+    fb::Statement s(&database, &transaction);
+    s.setParseParams(false);
+    s.setSql(sql);
+    s.execute();
+    s.close();
+}
+
+bool hasVersionTable(fb::Database& database, fb::Transaction& transaction)
+{
+    return scalar(database, transaction,
+                  u"select count(*) from rdb$relations where rdb$relation_name = 'SEMA_SURUMU'"_s) > 0;
+}
+
+void refuse(const QString& why)
+{
+    throw fb::Error(u"Firma veri tabanı bu sürüme yükseltilemedi; hiçbir şey değiştirilmedi.\n\n%1"_s.arg(why),
+                    fb::Error::Kind::CannotOpen);
+}
+
+// Version 2: the objects (each statement its own commit, safe to repeat), then the rows and the
+// trigger's activation with the new version in one transaction.
+void addMaintainedBalances(fb::Database& database)
+{
+    fb::runScript(&database, resourceScript(u"firm-balances.sql"_s));
+    fb::Transaction transaction(&database);
+    execute(database, transaction, u"delete from hareket_bakiye"_s);
+    execute(database, transaction,
+            u"insert into hareket_bakiye (id, muvekkil_id, dosya_id, borcu, alacagi) "
+            u"select gen_id(gen_hareket_bakiye_id, 1), muvekkil_id, dosya_id, "
+            u"coalesce(sum(borcu), 0), coalesce(sum(alacagi), 0) from dosya_hareket group by muvekkil_id, dosya_id"_s);
+    execute(database, transaction, u"alter trigger dosya_hareket_bakiye active"_s);
+    execute(database, transaction, u"delete from sema_surumu"_s);
+    execute(database, transaction, u"insert into sema_surumu (surum) values (2)"_s);
+    transaction.commit();
+}
+
+} // namespace
+
+int version(fb::Database& database)
+{
+    fb::Transaction transaction(&database);
+    if (!hasVersionTable(database, transaction))
+        return 1;
+    const qint64 stored = scalar(database, transaction, u"select coalesce(max(surum), 1) from sema_surumu"_s);
+    transaction.commit();
+    return int(stored);
+}
+
+void upgrade(fb::Database& database)
+{
+    const int from = version(database);
+    if (from > CurrentVersion)
+        throw fb::Error(u"Bu firma veri tabanı programın daha yeni bir sürümüyle hazırlanmış (şema %1; bu program "
+                        u"en çok %2 tanıyor). Veri tabanına dokunulmadı; programın yeni sürümünü kurun."_s
+                            .arg(from)
+                            .arg(CurrentVersion),
+                        fb::Error::Kind::CannotOpen);
+    if (from == CurrentVersion)
+        return;
+    {
+        fb::Transaction transaction(&database);
+        const qint64 others = scalar(database, transaction,
+                                     u"select count(*) from mon$attachments where mon$attachment_id <> "
+                                     u"current_connection and mon$system_flag = 0"_s);
+        transaction.commit();
+        if (others > 0)
+            refuse(u"Veri tabanı başka iş istasyonlarında açık (%1 bağlantı). Yükseltme için herkes programdan "
+                   u"çıksın, sonra yeniden giriş yapın."_s.arg(others));
+    }
+    try {
+        fb::Transaction transaction(&database);
+        if (!hasVersionTable(database, transaction)) {
+            execute(database, transaction, u"create table sema_surumu (surum integer not null)"_s);
+            transaction.commit();
+        }
+        if (from < 2)
+            addMaintainedBalances(database);
+    } catch (const fb::Error& e) {
+        refuse(e.message());
+    }
+}
+
+bool compactBalances(fb::Database& database)
+{
+    fb::Transaction transaction(&database);
+    transaction.setSnapshot(true);
+    try {
+        execute(database, transaction, u"execute procedure sp_bakiye_sikistir"_s);
+        transaction.commit();
+    } catch (const fb::Error& e) {
+        transaction.rollback();
+        if (e.isConflict())
+            return false;
+        throw;
+    }
+    fb::Transaction reader(&database);
+    scalar(database, reader, u"select count(*) from hareket_bakiye"_s);
+    reader.commit();
+    return true;
+}
+
+} // namespace data::firmschema
