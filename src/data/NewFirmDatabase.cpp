@@ -1,4 +1,5 @@
 #include "data/NewFirmDatabase.h"
+#include "data/FirmSchema.h"
 #include "data/DataFolder.h"
 #include "data/Schema.h"
 
@@ -20,13 +21,14 @@ namespace {
 // Names are tried one second apart; a minute of taken names means something else is wrong.
 constexpr int NameAttempts = 60;
 
-// Opens the database as the login will and reads a firm table, so a file that is no firm
-// database is found now rather than at the next sign-in.
+// Opens the database as the login will, brings its schema up to date and reads a firm table,
+// so a file that is no firm database is found now rather than at the next sign-in.
 void proveUsable(const QString& name)
 {
     fb::Database db;
     db.setDatabaseName(name);
     db.open();
+    firmschema::upgrade(db);
     {
         fb::Transaction tr(&db);
         fb::Statement read(&db, &tr);
@@ -67,6 +69,17 @@ bool copyTemplate(const QString& dataFolder, const QString& dataYol)
     if (!QFileInfo::exists(source))
         throw fb::Error(u"Boş veri tabanı bulunamadı: %1\nYeni firmanın veri tabanı (%2) oluşturulamadı."_s.arg(
             source, target));
+    try {
+        // The template is brought up to date first, so it stays a current copy for the next firm.
+        fb::Database blank;
+        blank.setDatabaseName(source);
+        blank.open();
+        firmschema::upgrade(blank);
+        blank.close();
+    } catch (const fb::Error& e) {
+        throw fb::Error(u"Boş veri tabanı kullanılamıyor: %1\nYeni firmanın veri tabanı (%2) oluşturulamadı.\n\n%3"_s
+                            .arg(source, target, e.message()));
+    }
     QFile file(source);
     if (!file.copy(target))
         throw fb::Error(u"Boş veri tabanı kopyalanamadı: %1 → %2\n%3"_s.arg(source, target, file.errorString()));

@@ -6,6 +6,7 @@
 #include "casefiles/CaseFilesPage.h"
 #include "clients/ClientsPage.h"
 #include "data/FirmDatabase.h"
+#include "data/FirmSchema.h"
 #include "data/RegistryDatabase.h"
 #include "kit/AdministratorCheck.h"
 #include "kit/CapsLock.h"
@@ -33,6 +34,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -81,6 +83,19 @@ MainWindow::MainWindow(data::RegistryDatabase& registry, data::FirmDatabase& db,
 
     placeOnWorkArea();
     switchCapsLockOn(CapsLock::current());
+    // Now and then, while the user is not in a window of their own, the balance rows that
+    // bookings add are folded together, so the lists stay quick through a long day.
+    auto* compaction = new QTimer(this);
+    connect(compaction, &QTimer::timeout, this, [this] {
+        if (QApplication::activeModalWidget() || !db_.isOpen())
+            return;
+        try {
+            data::firmschema::compactBalances(*db_.database);
+        } catch (const std::exception&) {
+            // Left for the next time: the next action reports what is wrong with the connection.
+        }
+    });
+    compaction->start(10 * 60 * 1000);
     connect(qApp, &QApplication::focusChanged, this, &MainWindow::onFocusChanged);
 }
 

@@ -5,6 +5,7 @@
 #include "data/FirmDatabase.h"
 #include "data/FirmSchema.h"
 #include "data/ListSql.h"
+#include "data/NewFirmDatabase.h"
 #include "data/RegistryDatabase.h"
 #include "data/Schema.h"
 #include "Committed.h"
@@ -535,6 +536,30 @@ private slots:
         }
         QVERIFY(!db_->isOpen());
         db_.reset();
+    }
+
+    void anOlderTemplateGivesACurrentFirm()
+    {
+        // A data folder whose blank template an earlier build made.
+        testsupport::TempDataFolder folder;
+        const QString blank = folder.made().templateFile;
+        QFile::remove(blank);
+        fb::Database::create(blank);
+        {
+            fb::Database old;
+            old.setDatabaseName(blank);
+            old.open();
+            fb::runScript(&old, data::firmSchemaScript());
+            old.close();
+        }
+        const QString dataYol = data::createNewFirmDatabase(folder.folder(), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+        for (const QString& file : {blank, data::firmDatabaseFile(folder.folder(), dataYol)}) {
+            fb::Database db;
+            db.setDatabaseName(file);
+            db.open();
+            QCOMPARE(data::firmschema::version(db), data::firmschema::CurrentVersion);
+            db.close();
+        }
     }
 
     // --- several workstations
