@@ -30,9 +30,19 @@ data::movementlist::Filter oneClient()
 QList<ListQuery> listQueries()
 {
     return {
-        {u"Müvekkil listesi"_s, data::clientListQuery(QString(), QString()), {}},
-        {u"Dosya listesi (açık)"_s, openCaseFiles(), {}},
-        {u"Tüm Kayıtlar"_s, data::movementlist::lastMovements(0, false), {}},
+        {u"Müvekkil listesi"_s, data::clientListQuery(QString(), QString()), {},
+         u"select muvekkil.*, muvekkil_grup.muvekkli_grup from muvekkil "
+         u"left join muvekkil_grup on (muvekkil.muvekkil_grup = muvekkil_grup.id)"_s,
+         u"clients_vs_floor"_s, 2.0},
+        {u"Dosya listesi (açık)"_s, openCaseFiles(), {},
+         u"select dosya.*, muvekkil_grup.muvekkli_grup, personel.adi_unvani, muvekkil.adi_unvani as muvekkil, "
+         u"mahkeme.mahkeme from dosya left join muvekkil on (dosya.muvekkil_id = muvekkil.id) "
+         u"left join muvekkil_grup on (muvekkil.muvekkil_grup = muvekkil_grup.id) "
+         u"left join personel on (dosya.personel_id = personel.id) "
+         u"left join mahkeme on (dosya.mahkeme_id = mahkeme.id) where dosya.kapandi = 'False'"_s,
+         u"open_files_vs_floor"_s, 1.5},
+        {u"Tüm Kayıtlar"_s, data::movementlist::lastMovements(0, false), {},
+         u"select * from dosya_hareket order by tarih, id"_s, u"all_movements_vs_floor"_s, 1.5},
         {u"Son 10 (giriş)"_s, data::movementlist::lastMovements(10, true), u"ORDER IX_DOSYA_HAREKET_TARIH_DESC"_s},
         {u"Sorgula (bir müvekkil)"_s, data::movementlist::filtered(oneClient()), {}},
     };

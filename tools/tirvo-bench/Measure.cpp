@@ -49,6 +49,50 @@ volatile std::uint64_t sink;
 
 } // namespace
 
+double firstRowsMs(fb::Database* database, const QString& sql, int rows)
+{
+    const auto start = Clock::now();
+    fb::Transaction transaction(database);
+    fb::Statement statement(database, &transaction);
+    statement.setSql(sql);
+    statement.execute();
+    for (int n = 0; n < rows && statement.fetch(); ++n) {
+    }
+    const double ms = msSince(start);
+    statement.close();
+    transaction.rollback();
+    return ms;
+}
+
+double insertMovementsMs(fb::Database* database, int count, bool balanceTrigger)
+{
+    auto setTrigger = [&](bool active) {
+        fb::Transaction ddl(database);
+        fb::Statement s(database, &ddl);
+        s.setSql(u"alter trigger dosya_hareket_bakiye %1"_s.arg(active ? u"active"_s : u"inactive"_s));
+        s.execute();
+        ddl.commit();
+    };
+    if (!balanceTrigger)
+        setTrigger(false);
+    fb::Transaction transaction(database);
+    fb::Statement insert(database, &transaction);
+    insert.setSql(u"insert into dosya_hareket (id, tarih, muvekkil_id, dosya_id, islem_turu, tutar) "
+                  u"values (gen_id(gen_dosya_hareket_id, 1), current_date, ?, ?, 1, 100)"_s);
+    const auto start = Clock::now();
+    for (int i = 0; i < count; ++i) {
+        insert.setParam(0, 1 + i % 1000);
+        insert.setParam(1, 1 + i % 3000);
+        insert.execute();
+    }
+    const double ms = msSince(start);
+    insert.close();
+    transaction.rollback();
+    if (!balanceTrigger)
+        setTrigger(true);
+    return ms;
+}
+
 PlainRun plainFetch(fb::Database* database, const QString& sql)
 {
     PlainRun run;

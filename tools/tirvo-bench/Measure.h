@@ -28,6 +28,13 @@ struct DatasetRun {
 PlainRun plainFetch(fb::Database* database, const QString& sql);
 DatasetRun datasetOpen(fb::Database* database, const QString& sql);
 
+// Milliseconds from executing a statement to its `rows`-th row (or its last, if fewer).
+double firstRowsMs(fb::Database* database, const QString& sql, int rows);
+
+// Milliseconds to insert `count` movements in one transaction, which is then rolled back, with
+// the balance trigger active or not.
+double insertMovementsMs(fb::Database* database, int count, bool balanceTrigger);
+
 // The optimizer's plan of a statement.
 QString planOf(fb::Database* database, const QString& sql);
 

@@ -30,6 +30,15 @@ struct Figures {
     bench::PlainRun plain;     // best of the runs
     bench::DatasetRun dataset; // best time of the runs; memory of the first
     std::int64_t peakKb = 0;
+    double floorMs = 0;        // best plain fetch of the list's own rows; 0 without a floor
+    double first100Ms = 0;     // to the 100th row of the list's statement
+};
+
+// One line a script can read: the aim's name, what was measured, its limit and the verdict.
+struct Aim {
+    QString name;
+    double measured;
+    double limit;
 };
 
 Figures measure(fb::Database* db, const bench::ListQuery& query)
@@ -48,7 +57,34 @@ Figures measure(fb::Database* db, const bench::ListQuery& query)
             f.dataset.ms = std::min(f.dataset.ms, dataset.ms);
     }
     f.peakKb = bench::peakResidentKb();
+    if (!query.floorSql.isEmpty()) {
+        for (int run = 0; run < Runs; ++run) {
+            const double ms = bench::plainFetch(db, query.floorSql).ms;
+            f.floorMs = run == 0 ? ms : std::min(f.floorMs, ms);
+        }
+    }
+    f.first100Ms = bench::firstRowsMs(db, query.sql, 100);
     return f;
+}
+
+void printFloors(QTextStream& out, const std::vector<Figures>& all)
+{
+    out << u"\nSorgu                   Taban ms  Oran  İlk 100 ms\n"_s;
+    for (const Figures& f : all) {
+        out << f.title.leftJustified(22)
+            << (f.floorMs > 0 ? QString::number(f.floorMs, 'f', 1) : u"-"_s).rightJustified(10)
+            << (f.floorMs > 0 ? QString::number(f.dataset.ms / f.floorMs, 'f', 2) : u"-"_s).rightJustified(6)
+            << QString::number(f.first100Ms, 'f', 1).rightJustified(12) << '\n';
+    }
+}
+
+void printAims(QTextStream& out, const QList<Aim>& aims)
+{
+    for (const Aim& a : aims)
+        out << u"AIM %1 %2 %3 %4\n"_s.arg(a.name)
+                   .arg(a.measured, 0, 'f', 3)
+                   .arg(a.limit, 0, 'f', 3)
+                   .arg(a.measured <= a.limit ? u"ok"_s : u"MISSED"_s);
 }
 
 QString mib(double bytes) { return QString::number(bytes / (1024.0 * 1024.0), 'f', 1); }
@@ -144,6 +180,33 @@ int main(int argc, char** argv)
         }
         out << '\n';
         printTable(out, all);
+        printFloors(out, all);
+
+        QList<Aim> aims;
+        for (size_t i = 0; i < all.size(); ++i) {
+            const bench::ListQuery& q = queries[qsizetype(i)];
+            if (!q.aim.isEmpty() && all[i].floorMs > 0)
+                aims.append({q.aim, all[i].dataset.ms / all[i].floorMs, q.aimLimit});
+            if (q.aim == u"all_movements_vs_floor"_s) {
+                aims.append({u"all_movements_first_rows_share"_s, all[i].first100Ms / all[i].dataset.ms, 0.02});
+                aims.append({u"all_movements_memory_vs_raw"_s,
+                             double(all[i].dataset.storeBytes) / double(std::max<std::int64_t>(1, all[i].plain.rawBytes)),
+                             2.0});
+            }
+        }
+        constexpr int Inserts = 10000;
+        double with = 0, without = 0;
+        for (int run = 0; run < Runs; ++run) {
+            const double w = bench::insertMovementsMs(&db, Inserts, true);
+            const double wo = bench::insertMovementsMs(&db, Inserts, false);
+            with = run == 0 ? w : std::min(with, w);
+            without = run == 0 ? wo : std::min(without, wo);
+        }
+        out << u"\n%1 hareket ekleme: bakiye tetikleyicisiyle %2 ms, tetikleyicisiz %3 ms\n\n"_s.arg(Inserts)
+                   .arg(with, 0, 'f', 1)
+                   .arg(without, 0, 'f', 1);
+        aims.append({u"insert_with_balances_vs_without"_s, with / without, 1.15});
+        printAims(out, aims);
         db.close();
     } catch (const fb::Error& e) {
         err << e.message() << '\n';
