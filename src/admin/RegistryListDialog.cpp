@@ -185,14 +185,8 @@ void RegistryListDialog::focusFirstEditor()
 
 bool RegistryListDialog::lockCurrentRow()
 {
-    try {
-        kit::lockCurrentRow(*dataset_);
-    } catch (const fb::Error& e) {
-        if (!e.isConflict())
-            throw;
-        MessageBox::warning(this, e.message());
+    if (!kit::lockCurrentRowOrWarn(this, *dataset_))
         return false;
-    }
     // The lock lives until "Kaydet" or "Vazgeç": the transaction must not end as one that only read.
     registry_.transaction->markWritten();
     return true;

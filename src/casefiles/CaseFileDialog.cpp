@@ -1,4 +1,5 @@
 #include "casefiles/CaseFileDialog.h"
+#include "kit/KeyboardOrder.h"
 
 #include "clients/ClientDialog.h"
 #include "data/FirmDatabase.h"
@@ -101,7 +102,7 @@ CaseFileDialog::CaseFileDialog(data::FirmDatabase& db, kit::OpenedFrom from, QWi
     content()->addWidget(pages_);
 
     // Keyboard order: the editors top to bottom (the group is shown only), then "Kaydet".
-    setKeyboardOrder({fileNumberEdit_, subjectEdit_, staffCombo_, courtCombo_, clientCombo_, addressEdit_,
+    kit::setKeyboardOrder({fileNumberEdit_, subjectEdit_, staffCombo_, courtCombo_, clientCombo_, addressEdit_,
                       contact1Edit_, contact2Edit_, customField1Edit_, customField2Edit_, referenceEdit_,
                       agreementCheck_, agreementNumberEdit_, receiptCheck_, closedCheck_, saveButton()});
 

@@ -1,5 +1,6 @@
 #include "casefiles/CaseFilesPage.h"
 #include "kit/AmountTotalsBar.h"
+#include "kit/KeyboardOrder.h"
 #include "casefiles/CaseFileDialog.h"
 
 #include "data/FirmDatabase.h"
@@ -106,11 +107,9 @@ CaseFilesPage::CaseFilesPage(const data::RegistryDatabase& registry, data::FirmD
     addFilterEditor(second, nameFilterEdit_, u"Adı/Ünvanı "_s, 200);
     addFilterEditor(second, groupFilterCombo_, u"Grup Adı"_s, 160);
     second->addStretch();
-    QWidget* order[] = {staffFilterCombo_, fileNumberFilterEdit_, nameFilterEdit_, groupFilterCombo_, queryButton_,
-                        closedFilterCombo_, findChild<QPushButton*>(u"backButton"_s),
-                        findChild<QPushButton*>(u"forwardButton"_s)};
-    for (size_t i = 0; i + 1 < std::size(order); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    kit::setKeyboardOrder({staffFilterCombo_, fileNumberFilterEdit_, nameFilterEdit_, groupFilterCombo_, queryButton_,
+                           closedFilterCombo_, findChild<QPushButton*>(u"backButton"_s),
+                           findChild<QPushButton*>(u"forwardButton"_s)});
 
     newButton_ = addRecordButtons();
     deleteButton_ = actionButton(u"deleteButton"_s, u"Sil"_s, true);

@@ -1,4 +1,5 @@
 #include "clients/ClientDialog.h"
+#include "kit/KeyboardOrder.h"
 
 #include "data/FirmDatabase.h"
 #include "references/ReferenceListDialog.h"
@@ -59,7 +60,7 @@ ClientDialog::ClientDialog(data::FirmDatabase& db, kit::OpenedFrom from, QWidget
     content()->addWidget(pages_);
 
     // Keyboard order: the editors top to bottom, then "Kaydet".
-    setKeyboardOrder({nameEdit_, groupCombo_, contactEdit_, addressEdit_, phoneEdit_, mobileEdit_, idNumberEdit_,
+    kit::setKeyboardOrder({nameEdit_, groupCombo_, contactEdit_, addressEdit_, phoneEdit_, mobileEdit_, idNumberEdit_,
                       taxOfficeEdit_, taxNumberEdit_, customFieldEdit_, saveButton()});
 
     connect(groupsButton_, &QPushButton::clicked, this, &ClientDialog::editGroups);

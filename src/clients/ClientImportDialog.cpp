@@ -1,5 +1,6 @@
 #include "clients/ClientImportDialog.h"
 #include "clients/ClientImport.h"
+#include "kit/KeyboardOrder.h"
 
 #include "data/FirmDatabase.h"
 #include "excel/SheetReader.h"
@@ -125,8 +126,7 @@ ClientImportDialog::ClientImportDialog(data::FirmDatabase& db, QWidget* parent) 
 
     QList<QWidget*> keyboardOrder(columnEdits_.begin(), columnEdits_.end());
     keyboardOrder << firstRowEdit_ << lastRowEdit_;
-    for (qsizetype i = 1; i < keyboardOrder.size(); ++i)
-        setTabOrder(keyboardOrder[i - 1], keyboardOrder[i]);
+    kit::setKeyboardOrder(keyboardOrder);
     groupTree_->setFocus();
 
     connect(importButton_, &QPushButton::clicked, this, &ClientImportDialog::importClients);

@@ -103,16 +103,6 @@ widgets::DBMemo* RecordDialog::addNotesPage(QTabWidget* pages, const QString& fi
     return notes;
 }
 
-void RecordDialog::setKeyboardOrder(std::initializer_list<QWidget*> editors)
-{
-    QWidget* previous = nullptr;
-    for (QWidget* editor : editors) {
-        if (previous)
-            setTabOrder(previous, editor);
-        previous = editor;
-    }
-}
-
 void RecordDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);

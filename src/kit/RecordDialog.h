@@ -61,8 +61,6 @@ protected:
     QPushButton* listButton(const QString& objectName, const QString& hint, QWidget* parent);
     // The page "Notlar" of `pages`: one multi-line editor of `field` filling it.
     widgets::DBMemo* addNotesPage(QTabWidget* pages, const QString& field);
-    // Tab and Enter go through `editors` in this order.
-    static void setKeyboardOrder(std::initializer_list<QWidget*> editors);
 
 private:
     void prepareForUser();

@@ -3,6 +3,7 @@
 #include "fb/Dataset.h"
 #include "fb/Error.h"
 #include "fb/Statement.h"
+#include "widgets/MessageBox.h"
 
 using namespace Qt::StringLiterals;
 
@@ -27,6 +28,19 @@ void lockCurrentRow(fb::Dataset& dataset)
     }
     lock.close();
     dataset.refreshCurrentRow();
+}
+
+bool lockCurrentRowOrWarn(QWidget* parent, fb::Dataset& dataset)
+{
+    try {
+        lockCurrentRow(dataset);
+    } catch (const fb::Error& e) {
+        if (!e.isConflict())
+            throw;
+        widgets::MessageBox::warning(parent, e.message());
+        return false;
+    }
+    return true;
 }
 
 } // namespace kit

@@ -1,5 +1,6 @@
 #pragma once
 
+class QWidget;
 namespace fb { class Dataset; }
 
 namespace kit {
@@ -10,5 +11,9 @@ namespace kit {
 // another workstation committed after the row was listed. A row that another workstation holds
 // throws fb::Error (Conflict) saying so in Turkish.
 void lockCurrentRow(fb::Dataset& dataset);
+
+// The same for a window that goes on without the row: a row held elsewhere is said in a warning
+// over `parent` and false comes back. Other errors are thrown as they are.
+bool lockCurrentRowOrWarn(QWidget* parent, fb::Dataset& dataset);
 
 } // namespace kit

@@ -1,4 +1,5 @@
 #include "movements/MovementDialog.h"
+#include "kit/KeyboardOrder.h"
 
 #include "casefiles/CaseFileDialog.h"
 #include "clients/ClientDialog.h"
@@ -17,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QTabWidget>
 
 using namespace Qt::StringLiterals;
@@ -62,13 +62,7 @@ MovementDialog::MovementDialog(data::FirmDatabase& db, QWidget* parent)
         form->addRow(label, line);
     };
     auto smallButton = [&](const QString& name, const QString& tip, void (MovementDialog::*slot)()) {
-        auto* b = new QPushButton(general);
-        b->setObjectName(name);
-        b->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-        b->setToolTip(tip);
-        b->setAccessibleName(tip);
-        b->setFocusPolicy(Qt::NoFocus); // outside the keyboard order
-        b->setAutoDefault(false);
+        QPushButton* b = listButton(name, tip, general);
         connect(b, &QPushButton::clicked, this, slot);
         return b;
     };
@@ -133,10 +127,8 @@ MovementDialog::MovementDialog(data::FirmDatabase& db, QWidget* parent)
     pages->addTab(general, u"Genel Bilgiler"_s);
     content()->addWidget(pages);
 
-    QWidget* order[] = {dateEdit_,  documentNumberEdit_, typeCombo_,        actionCombo_, clientCombo_, caseFileCombo_,
-                        staffCombo_, paymentFormCombo_,  amountEdit_, descriptionEdit_, saveButton()};
-    for (size_t i = 0; i + 1 < std::size(order); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    kit::setKeyboardOrder({dateEdit_, documentNumberEdit_, typeCombo_, actionCombo_, clientCombo_, caseFileCombo_,
+                      staffCombo_, paymentFormCombo_, amountEdit_, descriptionEdit_, saveButton()});
     // The user's choice, not a value shown again, changes what follows from it.
     connect(clientCombo_, &QComboBox::activated, this, &MovementDialog::onClientChosen);
     connect(caseFileCombo_, &QComboBox::activated, this, &MovementDialog::onCaseFileChosen);

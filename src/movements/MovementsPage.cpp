@@ -5,6 +5,7 @@
 #include "data/MovementListQuery.h"
 #include "kit/AmountTotalsBar.h"
 #include "kit/DebitCreditIcons.h"
+#include "kit/KeyboardOrder.h"
 
 #include "fb/Dataset.h"
 #include "grid/DataGrid.h"
@@ -183,10 +184,9 @@ void MovementsPage::buildFilterPanel(fb::Dataset& filterRecord)
     recordCountLabel_->setObjectName(u"recordCountLabel"_s);
     second->addWidget(recordCountLabel_);
 
-    QWidget* order[] = {staffFilterCombo_, fileNumberFilterEdit_, clientFilterEdit_, queryButton_, typeFilterCombo_,
-                        fromDateEdit_, toDateEdit_, datePresetButton_, clearButton_, closedFilterCombo_};
-    for (size_t i = 0; i + 1 < std::size(order); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    kit::setKeyboardOrder({staffFilterCombo_, fileNumberFilterEdit_, clientFilterEdit_, queryButton_,
+                           typeFilterCombo_, fromDateEdit_, toDateEdit_, datePresetButton_, clearButton_,
+                           closedFilterCombo_});
     connect(queryButton_, &QPushButton::clicked, this, &MovementsPage::runQuery);
     connect(clearButton_, &QPushButton::clicked, this, &MovementsPage::clearFilter);
 }

@@ -111,15 +111,7 @@ ReferenceListDialog::ReferenceListDialog(const ReferenceListDefinition& definiti
     // and nothing is written over what another workstation saved after the list was read.
     entriesTable_->editAllowed = [this](const QModelIndex& index) {
         dataset_->setCurrentRow(model_->datasetRow(index.row()));
-        try {
-            kit::lockCurrentRow(*dataset_);
-        } catch (const fb::Error& e) {
-            if (!e.isConflict())
-                throw;
-            MessageBox::warning(this, e.message());
-            return false;
-        }
-        return true;
+        return kit::lockCurrentRowOrWarn(this, *dataset_);
     };
     // A row added with Insert or Down and left empty is dropped when the focus leaves the grid.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {

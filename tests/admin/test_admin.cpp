@@ -1,6 +1,6 @@
 // The firm and user windows on real registries, driven by name and caption as a user would.
 #include "Committed.h"
-#include "FirebirdServer.h"
+#include "ServerFirm.h"
 #include "Modal.h"
 #include "TempDataFolder.h"
 
@@ -297,13 +297,8 @@ private slots:
         if (!testsupport::FirebirdServer::isInstalled())
             QSKIP("the Firebird server package is not installed");
         testsupport::FirebirdServer server;
-        server.setPassword(QString::fromLatin1(fb::Database::DefaultPassword)); // what the program uses
-        QVERIFY2(server.start(), qPrintable(server.errorString()));
-        data::NewDataFolder request;
-        request.folder = server.databaseDir() + u"/tirvo"_s;
-        data::createDataFolder(request);
-        QVERIFY(QFile::remove(data::templateDatabaseFile(request.folder))); // not needed on a server
-        const QString onServer = server.connectionPrefix() + request.folder;
+        const auto [folder, onServer] = testsupport::createServerDataFolder(server);
+        QVERIFY(QFile::remove(data::templateDatabaseFile(folder))); // not needed on a server
         data::writeDataFolderSetting(folder_->settingsFolder(), onServer);
         registry_->open(onServer);
 
@@ -323,7 +318,7 @@ private slots:
         QCOMPARE(testsupport::committedValues(&firm, u"select count(*) from muvekkil"_s), QStringList{u"0"_s});
         firm.close();
         // A firm that is not saved after all gives its database back through the server.
-        const QString file = data::firmDatabaseFile(request.folder, u"2026_12_05_10"_s);
+        const QString file = data::firmDatabaseFile(folder, u"2026_12_05_10"_s);
         QVERIFY(QFile::exists(file));
         data::removeNewFirmDatabase(onServer, u"2026_12_05_10"_s);
         QVERIFY(!QFile::exists(file));

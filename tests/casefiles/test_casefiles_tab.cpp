@@ -5,10 +5,13 @@
 #include "casefiles/CaseFilesPage.h"
 #include "Committed.h"
 #include "Modal.h"
+#include "Find.h"
+#include "ListPageTest.h"
 #include "OpenFirm.h"
 #include "SignedInRegistry.h"
 
 #include "data/FirmDatabase.h"
+#include "kit/FilterRecord.h"
 #include "kit/TotalsDialog.h"
 #include "excel/XlsReader.h"
 #include "fb/Statement.h"
@@ -45,26 +48,13 @@ private:
     fb::Dataset* list() const { return db().caseFiles.list; }
 
     template <typename T = QWidget>
-    T* part(const QString& name) const
-    {
-        T* widget = page_->findChild<T*>(name);
-        if (!widget)
-            qFatal("no %s on the case files tab", qPrintable(name));
-        return widget;
-    }
+    T* part(const QString& name) const { return testsupport::childNamed<T>(page_.get(), name); }
     void click(const QString& buttonName) const { QTest::mouseClick(part<QPushButton>(buttonName), Qt::LeftButton); }
     grid::DataGrid* grid() const { return part<grid::DataGrid>(u"caseFilesGrid"_s); }
 
     void sql(const QString& text) { testsupport::executeCommitted(db().database, text); }
 
-    QStringList listedNumbers() const
-    {
-        QStringList numbers;
-        const int col = list()->fieldIndex(u"DOSYA_NO"_s);
-        for (int r = 0; r < list()->rowCount(); ++r)
-            numbers << list()->rows().text(r, col);
-        return numbers;
-    }
+    QStringList listedNumbers() const { return testsupport::columnTexts(*list(), u"DOSYA_NO"_s); }
 
     void setAdministrator(const QString& flag) { signedIn_->setAdministrator(flag); }
 
@@ -88,13 +78,8 @@ private slots:
 
         signedIn_ = std::make_unique<testsupport::SignedInRegistry>(firm_->folder);
 
-        // The fields of the main window's filter record that the case files tab uses.
-        filterRecord_ = std::make_unique<fb::Dataset>(u"Sorgu"_s);
-        filterRecord_->declareField(u"UNVANI"_s, fb::FieldType::Text);
-        filterRecord_->declareField(u"GRUP_ID"_s, fb::FieldType::Text);
-        filterRecord_->declareField(u"DOSYA_NO"_s, fb::FieldType::Text);
-        filterRecord_->declareField(u"PERSONEL"_s, fb::FieldType::Integer);
-        filterRecord_->declareField(u"KAPANDI"_s, fb::FieldType::Text);
+        // The main window's filter record.
+        filterRecord_.reset(kit::makeFilterRecord(nullptr));
 
         sql(u"insert into muvekkil_grup values (1, 'Kurumsal')"_s);
         sql(u"insert into personel values (1, 'Av. Ayşe')"_s);
@@ -120,11 +105,7 @@ private slots:
         db().clients.groups->open();
         db().references.staff->open();
         page_ = std::make_unique<casefiles::CaseFilesPage>(signedIn_->registry, db(), *filterRecord_);
-        page_->resize(1200, 600);
-        page_->show();
-        page_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(page_.get()));
-        page_->enterTab();
+        QVERIFY(testsupport::showAndEnter(*page_, 1200));
     }
 
     void cleanup()

@@ -3,7 +3,9 @@
 #include "clients/ClientsPage.h"
 #include "clients/ClientImportDialog.h"
 #include "Modal.h"
+#include "Committed.h"
 #include "Find.h"
+#include "ListPageTest.h"
 #include "OpenFirm.h"
 #include "SignedInRegistry.h"
 
@@ -61,23 +63,9 @@ private:
         return {};
     }
 
-    void sql(const QString& text)
-    {
-        fb::Transaction tr(db().database);
-        fb::Statement s(db().database, &tr);
-        s.setSql(text);
-        s.execute();
-        tr.commit();
-    }
+    void sql(const QString& text) { testsupport::executeCommitted(db().database, text); }
 
-    QStringList listedNames() const
-    {
-        QStringList names;
-        const int col = list()->fieldIndex(u"ADI_UNVANI"_s);
-        for (int r = 0; r < list()->rowCount(); ++r)
-            names << list()->rows().text(r, col);
-        return names;
-    }
+    QStringList listedNames() const { return testsupport::columnTexts(*list(), u"ADI_UNVANI"_s); }
 
     void setAdministrator(const QString& flag) { signedIn_->setAdministrator(flag); }
 
@@ -109,11 +97,7 @@ private slots:
         // As the main window does: the group look-up open, the page shown, then entered.
         db().clients.groups->open();
         page_ = std::make_unique<clients::ClientsPage>(signedIn_->registry, db(), *filterRecord_);
-        page_->resize(1000, 600);
-        page_->show();
-        page_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(page_.get()));
-        page_->enterTab();
+        QVERIFY(testsupport::showAndEnter(*page_, 1000));
     }
 
     void cleanup()

@@ -1,7 +1,9 @@
 // The movements tab on a real data folder, signed in as the folder's administrator: the
 // listings and their conditions, the date presets, grouping and the delete's rules.
 #include "movements/MovementsPage.h"
+#include "Committed.h"
 #include "Find.h"
+#include "ListPageTest.h"
 #include "OpenFirm.h"
 #include "SignedInRegistry.h"
 
@@ -48,24 +50,9 @@ private:
         qFatal("no menu item %s", qPrintable(item));
     }
 
-    void sql(const QString& text)
-    {
-        fb::Transaction tr(db().database);
-        fb::Statement s(db().database, &tr);
-        s.setSql(text);
-        s.execute();
-        tr.commit();
-    }
+    void sql(const QString& text) { testsupport::executeCommitted(db().database, text); }
 
-    // The listed movements' document numbers, in list order.
-    QStringList listed() const
-    {
-        QStringList numbers;
-        const int col = list()->fieldIndex(u"EVRAK_NO"_s);
-        for (int r = 0; r < list()->rowCount(); ++r)
-            numbers << list()->rows().text(r, col);
-        return numbers;
-    }
+    QStringList listed() const { return testsupport::columnTexts(*list(), u"EVRAK_NO"_s); }
 
     void setFilter(const QString& field, const QVariant& value)
     {
@@ -107,11 +94,7 @@ private slots:
         db().references.staff->open();
         db().references.movementTypes->open();
         page_ = std::make_unique<movements::MovementsPage>(signedIn_->registry, db(), *filterRecord_);
-        page_->resize(1200, 600);
-        page_->show();
-        page_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(page_.get()));
-        page_->enterTab();
+        QVERIFY(testsupport::showAndEnter(*page_, 1200));
     }
 
     void cleanup()

@@ -30,8 +30,6 @@ private slots:
     void win1254Unmappable_data();
     void win1254Unmappable();
 
-    void upperAsciiOnly_data();
-    void upperAsciiOnly();
 
     void money_data();
     void money();
@@ -116,26 +114,6 @@ void TestText::win1254Unmappable()
     // Only the ASCII letters of these texts have a byte; a surrogate half never has.
     for (const QChar ch : std::as_const(text))
         QCOMPARE(hasWin1254Byte(ch), ch.unicode() < 0x80);
-}
-
-void TestText::upperAsciiOnly_data()
-{
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("upper");
-
-    QTest::newRow("Turkish letters stay") << u"ali ıi şç"_s << u"ALI ıI şç"_s;
-    QTest::newRow("dotted i is plain I") << u"istanbul"_s << u"ISTANBUL"_s;
-    QTest::newRow("mixed") << u"Çağrı 5/12a-z"_s << u"ÇAğRı 5/12A-Z"_s;
-    QTest::newRow("other letters stay") << u"éöüğ"_s << u"éöüğ"_s;
-    QTest::newRow("empty") << QString() << QString();
-}
-
-void TestText::upperAsciiOnly()
-{
-    QFETCH(QString, typed);
-    QFETCH(QString, upper);
-
-    QCOMPARE(platform::upperAsciiOnly(typed), upper);
 }
 
 void TestText::money_data()

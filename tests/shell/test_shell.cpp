@@ -9,7 +9,7 @@
 #include "kit/CapsLock.h"
 #include "kit/Desktop.h"
 #include "kit/ProgramPaths.h"
-#include "FirebirdServer.h"
+#include "ServerFirm.h"
 #include "Find.h"
 #include "TempDataFolder.h"
 #include "data/DataFolder.h"
@@ -671,12 +671,7 @@ private slots:
         if (!testsupport::FirebirdServer::isInstalled())
             QSKIP("the Firebird server package is not installed");
         testsupport::FirebirdServer server;
-        server.setPassword(QString::fromLatin1(fb::Database::DefaultPassword)); // what the program uses
-        QVERIFY2(server.start(), qPrintable(server.errorString()));
-        data::NewDataFolder request;
-        request.folder = server.databaseDir() + u"/tirvo"_s;
-        data::createDataFolder(request);
-        const QString onServer = server.connectionPrefix() + request.folder;
+        const QString onServer = testsupport::createServerDataFolder(server).onServer;
 
         struct Workstation {
             QString folder;

@@ -2,6 +2,7 @@
 // A firm database on the loopback server, with the firm schema, and workstations on it.
 #include "FirebirdServer.h"
 
+#include "data/DataFolder.h"
 #include "data/FirmDatabase.h"
 #include "data/Schema.h"
 #include "fb/Database.h"
@@ -21,6 +22,25 @@ inline QString createServerFirm(FirebirdServer& server)
     fb::runScript(&setup, data::firmSchemaScript());
     setup.close();
     return name;
+}
+
+// A whole data folder made on the server's disk, as on the office server; the server is started
+// with the password the program uses. `folder` is its path there, `onServer` how workstations
+// name it.
+struct ServerDataFolder {
+    QString folder;
+    QString onServer;
+};
+
+inline ServerDataFolder createServerDataFolder(FirebirdServer& server)
+{
+    server.setPassword(QString::fromLatin1(fb::Database::DefaultPassword));
+    if (!server.start())
+        qFatal("the loopback server did not start: %s", qPrintable(server.errorString()));
+    data::NewDataFolder request;
+    request.folder = server.databaseDir() + QStringLiteral("/tirvo");
+    data::createDataFolder(request);
+    return {request.folder, server.connectionPrefix() + request.folder};
 }
 
 // Signs a workstation's firm database in on the server's database `name`.

@@ -4,16 +4,6 @@ using namespace Qt::StringLiterals;
 
 namespace platform {
 
-QString upperAsciiOnly(const QString &text)
-{
-    QString result = text;
-    for (QChar &ch : result) {
-        if (ch >= u'a' && ch <= u'z')
-            ch = QChar(ch.unicode() - u'a' + u'A');
-    }
-    return result;
-}
-
 QString formatFixed(qint64 raw, int decimals)
 {
     decimals = qBound(0, decimals, 18);

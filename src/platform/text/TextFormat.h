@@ -7,10 +7,6 @@
 
 namespace platform {
 
-// Upper-cases a to z only; every other character, Turkish letters included,
-// stays as typed. The list filters build their LIKE patterns this way.
-QString upperAsciiOnly(const QString &text);
-
 // Display of a scaled integer with "." thousands and "," decimals: raw 123450
 // with 2 decimals shows "1.234,50" ("#,##0.00"); 0 decimals gives "#,##0".
 // Negative values get a leading minus.
