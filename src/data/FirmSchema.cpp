@@ -46,6 +46,12 @@ void refuse(const QString& why)
                     fb::Error::Kind::CannotOpen);
 }
 
+void setVersion(fb::Database& database, fb::Transaction& transaction, int version)
+{
+    execute(database, transaction, u"delete from sema_surumu"_s);
+    execute(database, transaction, u"insert into sema_surumu (surum) values (%1)"_s.arg(version));
+}
+
 // Version 2: the objects (each statement its own commit, safe to repeat), then the rows and the
 // trigger's activation with the new version in one transaction.
 void addMaintainedBalances(fb::Database& database)
@@ -58,8 +64,21 @@ void addMaintainedBalances(fb::Database& database)
             u"select gen_id(gen_hareket_bakiye_id, 1), muvekkil_id, dosya_id, "
             u"coalesce(sum(borcu), 0), coalesce(sum(alacagi), 0) from dosya_hareket group by muvekkil_id, dosya_id"_s);
     execute(database, transaction, u"alter trigger dosya_hareket_bakiye active"_s);
-    execute(database, transaction, u"delete from sema_surumu"_s);
-    execute(database, transaction, u"insert into sema_surumu (surum) values (2)"_s);
+    setVersion(database, transaction, 2);
+    transaction.commit();
+}
+
+// Version 3: the index that gives movements in date order without a sort. Made only when
+// missing, so an upgrade cut short after it can run again.
+void addAscendingDateIndex(fb::Database& database)
+{
+    fb::Transaction transaction(&database);
+    if (scalar(database, transaction,
+               u"select count(*) from rdb$indices where rdb$index_name = 'IX_DOSYA_HAREKET_TARIH'"_s) == 0) {
+        execute(database, transaction, u"create index ix_dosya_hareket_tarih on dosya_hareket (tarih, id)"_s);
+        transaction.commit();
+    }
+    setVersion(database, transaction, 3);
     transaction.commit();
 }
 
@@ -104,6 +123,8 @@ void upgrade(fb::Database& database)
         }
         if (from < 2)
             addMaintainedBalances(database);
+        if (from < 3)
+            addAscendingDateIndex(database);
     } catch (const fb::Error& e) {
         refuse(e.message());
     }

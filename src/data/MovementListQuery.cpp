@@ -13,8 +13,8 @@ const QString Columns = u"select dosya_hareket.*, islem_turu.islem_turu, islem_t
                         u"personel.adi_unvani, muvekkil.adi_unvani as muvekkil, dosya.dosya_no, mahkeme.mahkeme, "
                         u"dosya.konusu, dosya.kapandi, "_s;
 
-// The balance after each movement in date order, where the list holds one client's movements
-// (one case file's are one client's too); empty for a list of several clients.
+// The balance after each movement in date order, where the list holds one client's movements;
+// empty for a list of several clients.
 const QString RunningBalance =
     u"iif(min(dosya_hareket.muvekkil_id) over () = max(dosya_hareket.muvekkil_id) over (), "
     u"sum(dosya_hareket.borcu - dosya_hareket.alacagi) over (order by dosya_hareket.tarih, dosya_hareket.id), "
@@ -42,9 +42,6 @@ QString dateLiteral(const QDate& date)
 QString lastMovements(int count, bool openFilesOnly)
 {
     const QString openOnly = openFilesOnly ? u" and dosya.kapandi='False'"_s : QString();
-    if (count <= 0)
-        return Columns + NoRunningBalance + u"from dosya_hareket\n"_s + Joins + u"where 1=1"_s + openOnly + u'\n'
-               + Order;
     // The newest keys are picked on the server from the descending date index (the left join keeps
     // the movements as the leading stream, so the index gives their order); only those rows are
     // joined and listed oldest first.
@@ -56,7 +53,7 @@ QString lastMovements(int count, bool openFilesOnly)
            + u"where 1=1"_s + openOnly + u'\n' + Order;
 }
 
-QString filtered(const Filter& filter)
+QString joinedQuery(const Filter& filter)
 {
     QString where = u"where 1=1"_s;
     where += textContainsCondition(u"muvekkil.adi_unvani"_s, filter.clientName);

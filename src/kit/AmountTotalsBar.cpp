@@ -43,7 +43,8 @@ AmountTotalsBar::AmountTotalsBar(grid::DataGrid* grid, const QStringList& column
 
     QAbstractItemModel* model = grid_->model();
     connect(model, &QAbstractItemModel::modelReset, this, &AmountTotalsBar::update);
-    connect(model, &QAbstractItemModel::rowsInserted, this, &AmountTotalsBar::update);
+    connect(model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { addLines(first, last); });
     connect(model, &QAbstractItemModel::rowsRemoved, this, &AmountTotalsBar::update);
     connect(model, &QAbstractItemModel::dataChanged, this, &AmountTotalsBar::update);
     update();
@@ -55,20 +56,52 @@ qint64 AmountTotalsBar::total(const QString& columnId) const
     return i < 0 ? 0 : totals_[i];
 }
 
+int AmountTotalsBar::fieldOf(qsizetype sum) const
+{
+    const fb::Dataset* rows = grid_->dataset();
+    const int c = grid_->columnIndex(columnIds_[sum]);
+    return rows && rows->isOpen() && c >= 0 ? rows->fieldIndex(grid_->column(c).field) : -1;
+}
+
 void AmountTotalsBar::update()
 {
     const fb::Dataset* rows = grid_->dataset();
     for (qsizetype i = 0; i < columnIds_.size(); ++i) {
-        const int c = grid_->columnIndex(columnIds_[i]);
-        const int field = rows && rows->isOpen() && c >= 0 ? rows->fieldIndex(grid_->column(c).field) : -1;
-        qint64 sum = 0;
-        if (field >= 0) {
+        totals_[i] = 0;
+        if (const int field = fieldOf(i); field >= 0) {
             const int scale = rows->column(field).scale;
             for (const int r : grid_->rowsInOrder())
-                sum += fb::rescale(rows->value(r, field).toLongLong(), scale, -2);
+                totals_[i] += fb::rescale(rows->rows().integer(r, field), scale, -2);
         }
-        totals_[i] = sum;
-        const QString amount = field >= 0 ? platform::formatMoneySigned(sum) : QString();
+    }
+    showTotals();
+}
+
+void AmountTotalsBar::addLines(int first, int last)
+{
+    const grid::GridModel* model = grid_->model();
+    if (!model->engine().grouping().empty()) {
+        update(); // an expanded group: the same rows, the same sums
+        return;
+    }
+    const fb::Dataset* rows = grid_->dataset();
+    for (qsizetype i = 0; i < columnIds_.size(); ++i) {
+        const int field = fieldOf(i);
+        if (field < 0)
+            continue;
+        const int scale = rows->column(field).scale;
+        for (int line = first; line <= last; ++line)
+            if (const int r = model->datasetRow(line); r >= 0)
+                totals_[i] += fb::rescale(rows->rows().integer(r, field), scale, -2);
+    }
+    showTotals();
+}
+
+void AmountTotalsBar::showTotals()
+{
+    for (qsizetype i = 0; i < columnIds_.size(); ++i) {
+        const int c = grid_->columnIndex(columnIds_[i]);
+        const QString amount = fieldOf(i) >= 0 ? platform::formatMoneySigned(totals_[i]) : QString();
         if (placement_ == Placement::Captioned) {
             labels_[i]->setText(c >= 0 ? u"%1: %2   "_s.arg(grid_->column(c).caption, amount) : QString());
             continue;

@@ -27,6 +27,11 @@ public:
 
 private:
     void update();
+    // Lines inserted at the end of plain lines: rows streaming in, added to the sums.
+    void addLines(int first, int last);
+    // The dataset field of each sum's column; -1 when the grid shows no such field.
+    int fieldOf(qsizetype sum) const;
+    void showTotals();
 
     grid::DataGrid* grid_;
     QStringList columnIds_;

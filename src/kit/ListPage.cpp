@@ -180,6 +180,15 @@ void ListPage::clearGridFilters()
         listGrid_->clearFilters();
 }
 
+bool ListPage::stopLoading()
+{
+    fb::Dataset* list = listDataset();
+    if (!list || !list->isLoading())
+        return false;
+    list->stopLoading();
+    return true;
+}
+
 std::optional<qint64> ListPage::focusedKey(const QString& emptyMessage)
 {
     fb::Dataset* list = listDataset();

@@ -38,6 +38,9 @@ public:
     void restoreGridLayout(const QString& file);
     void saveGridLayout(const QString& file);
     void clearGridFilters();
+    // Esc while the list is still loading: stops it and keeps the rows loaded; false when
+    // nothing was loading.
+    bool stopLoading();
 
 signals:
     void backRequested();    // "Bir Sayfa Geri"

@@ -3,6 +3,7 @@
 
 #include "data/FirmDatabase.h"
 #include "data/MovementListQuery.h"
+#include "data/MovementListing.h"
 #include "kit/AmountTotalsBar.h"
 #include "kit/DebitCreditIcons.h"
 #include "kit/KeyboardOrder.h"
@@ -109,6 +110,8 @@ MovementsPage::MovementsPage(const data::RegistryDatabase& registry, data::FirmD
     body()->addWidget(new kit::AmountTotalsBar(movementsGrid_, {u"BORCU"_s, u"ALACAGI"_s}, this,
                                                kit::AmountTotalsBar::Placement::Captioned));
     connect(movementsGrid_, &grid::DataGrid::rowDoubleClicked, this, &MovementsPage::onRowDoubleClicked);
+    connect(db.movements.list, &fb::Dataset::rowsAppended, this, &MovementsPage::showLoadingCount);
+    connect(db.movements.list, &fb::Dataset::loadingFinished, this, &MovementsPage::onLoadingFinished);
 }
 
 void MovementsPage::buildTitleButtons()
@@ -228,6 +231,32 @@ void MovementsPage::list(const QString& sql, const QString& message)
     db().movements.list->replaceSelect(sql);
 }
 
+void MovementsPage::listStreamed(const data::movementlist::Filter& filter, std::function<QString(int)> doneMessage)
+{
+    movementsGrid_->clearFilters();
+    doneMessage_ = std::move(doneMessage);
+    fb::Database* database = db().database;
+    db().movements.list->openStreamed([database, filter] { return data::movementlist::streamedListing(*database, filter); });
+    showLoadingCount();
+}
+
+void MovementsPage::showLoadingCount()
+{
+    const fb::Dataset* list = db().movements.list;
+    if (list->isLoading())
+        recordCountLabel_->setText(u"%1 kayıt yüklendi, yükleniyor… (Esc: durdur)"_s.arg(
+            QLocale(QLocale::Turkish).toString(list->rowCount())));
+}
+
+void MovementsPage::onLoadingFinished(bool complete)
+{
+    const int rows = db().movements.list->rowCount();
+    if (complete)
+        recordCountLabel_->setText(doneMessage_ ? doneMessage_(rows) : QString());
+    else
+        recordCountLabel_->setText(u"Yükleme durduruldu: %1 Kayıt Listelendi."_s.arg(rows));
+}
+
 void MovementsPage::enterTab()
 {
     list(data::movementlist::lastMovements(10, true), u"Son 10 Kayıt Listelendi."_s);
@@ -237,9 +266,10 @@ void MovementsPage::enterTab()
 
 void MovementsPage::listLast(int count)
 {
-    const QString message = count == 0 ? u"Tüm Kayıtlar Listelendi."_s
-                                       : u"Son %1 Kayıt Listelendi."_s.arg(QLocale(QLocale::Turkish).toString(count));
-    list(data::movementlist::lastMovements(count, false), message);
+    if (count == 0)
+        return listStreamed({}, [](int) { return u"Tüm Kayıtlar Listelendi."_s; });
+    list(data::movementlist::lastMovements(count, false),
+         u"Son %1 Kayıt Listelendi."_s.arg(QLocale(QLocale::Turkish).toString(count)));
 }
 
 void MovementsPage::runQuery()
@@ -256,8 +286,7 @@ void MovementsPage::runQuery()
     f.closed = filter.field(u"KAPANDI"_s).asString();
     f.from = filter.field(u"ftarih"_s).asDate();
     f.to = filter.field(u"etarih"_s).asDate();
-    list(data::movementlist::filtered(f), QString());
-    recordCountLabel_->setText(u"%1 Kayıt Listelendi."_s.arg(db().movements.list->rowCount()));
+    listStreamed(f, [](int rows) { return u"%1 Kayıt Listelendi."_s.arg(rows); });
     newButton_->setFocus();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include "kit/ListPage.h"
 
+#include "data/MovementListQuery.h"
+
 #include "text/DatePresets.h"
 
 #include <QDate>
@@ -53,6 +55,11 @@ private:
     void buildFilterPanel(fb::Dataset& filterRecord);
     void buildActions();
     void list(const QString& sql, const QString& message);
+    // Streams a listing; the count label follows the rows coming in, and `doneMessage` gives
+    // its text, for the number of rows, once all are in.
+    void listStreamed(const data::movementlist::Filter& filter, std::function<QString(int)> doneMessage);
+    void showLoadingCount();
+    void onLoadingFinished(bool complete);
     void onRowDoubleClicked();
 
     widgets::DBLookupCombo* staffFilterCombo_;
@@ -72,6 +79,7 @@ private:
     QPushButton* groupButton_;
     QPushButton* exportButton_;
     grid::DataGrid* movementsGrid_;
+    std::function<QString(int)> doneMessage_;
 };
 
 } // namespace movements

@@ -172,7 +172,12 @@ void MainWindow::buildBar()
     connect(aboutButton_, &QToolButton::clicked, this, &MainWindow::showAbout);
     connect(exitButton_, &QToolButton::clicked, this, &MainWindow::confirmExit);
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(esc, &QShortcut::activated, this, &MainWindow::confirmExit);
+    connect(esc, &QShortcut::activated, this, [this] {
+        // A list still loading is stopped first; Esc once more asks to leave the program.
+        if (auto* page = qobject_cast<ListPage*>(pages_->currentWidget()); page && page->stopLoading())
+            return;
+        confirmExit();
+    });
 }
 
 void MainWindow::buildTree(QWidget* parent)

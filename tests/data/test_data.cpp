@@ -5,6 +5,7 @@
 #include "data/FirmDatabase.h"
 #include "data/FirmSchema.h"
 #include "data/ListSql.h"
+#include "data/MovementListing.h"
 #include "data/NewFirmDatabase.h"
 #include "data/RegistryDatabase.h"
 #include "data/Schema.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -117,6 +119,55 @@ private:
         compare(data::caseFileListQuery({}),
                 u"select d.id, coalesce(sum(h.borcu), 0), coalesce(sum(h.alacagi), 0) from dosya d "
                 u"left join dosya_hareket h on h.dosya_id = d.id group by d.id"_s);
+    }
+
+    // A firm whose movements try every join of the movement listing: missing and unknown keys,
+    // a file without a court, open and closed files, ties and gaps in the dates, and more
+    // clients of one name than are sent to the server as keys.
+    void fillMovementMix()
+    {
+        QStringList script{u"insert into islem_turu values (1, 'Vekalet', 1);"_s,
+                           u"insert into islem_turu values (2, 'Tahsilat', 2);"_s,
+                           u"insert into islem_turu_detay values (1, 'Dava açıldı');"_s,
+                           u"insert into personel values (1, 'Av. İpek Öztürk');"_s,
+                           u"insert into mahkeme values (1, 'İstanbul 3. Asliye');"_s};
+        for (int c = 1; c <= 130; ++c)
+            script << u"insert into muvekkil (id, adi_unvani) values (%1, '%2');"_s.arg(c).arg(
+                c == 7 ? u"Işıl Şahin"_s : u"Müvekkil %1"_s.arg(c));
+        for (int f = 1; f <= 200; ++f)
+            script << u"insert into dosya (id, dosya_no, konusu, mahkeme_id, muvekkil_id, kapandi) "
+                      u"values (%1, 'D-%1', %2, %3, %4, '%5');"_s.arg(f)
+                          .arg(f % 7 ? u"'Alacak %1'"_s.arg(f) : u"null"_s)
+                          .arg(f % 3 ? u"1"_s : u"null"_s)
+                          .arg(f % 130 + 1)
+                          .arg(f % 4 ? u"False"_s : u"True"_s);
+        auto key = [](int m, int every, int unknownEvery, int unknown, int value) {
+            return m % every == 0 ? u"null"_s : m % unknownEvery == 0 ? QString::number(unknown) : QString::number(value);
+        };
+        for (int m = 1; m <= 700; ++m)
+            script << u"insert into dosya_hareket (id, tarih, muvekkil_id, dosya_id, islem_turu, islem_turu_detay, "
+                      u"personel_id, tutar) values (%1, %2, %3, %4, %5, %6, %7, %8);"_s.arg(m)
+                          .arg(m % 97 ? u"dateadd(%1 day to date '2026-01-01')"_s.arg(m * 37 % 90) : u"null"_s)
+                          .arg(key(m, 50, 77, 999, m % 130 + 1))
+                          .arg(key(m, 30, 91, 5000, m % 200 + 1))
+                          .arg(m % 11 ? QString::number(1 + m % 2) : u"null"_s)
+                          .arg(m % 3 ? u"null"_s : u"1"_s)
+                          .arg(m % 5 ? u"null"_s : u"1"_s)
+                          .arg(m % 13 ? u"%1.25"_s.arg(m * 10) : u"null"_s);
+        fb::runScript(db_->database, script.join(u'\n'));
+    }
+
+    // The rows of a dataset, each as its values in column order.
+    static QList<QVariantList> rowsOf(fb::Dataset& dataset)
+    {
+        QList<QVariantList> rows;
+        for (int r = 0; r < dataset.rowCount(); ++r) {
+            QVariantList row;
+            for (int c = 0; c < dataset.fieldCount(); ++c)
+                row << dataset.value(r, c);
+            rows << row;
+        }
+        return rows;
     }
 
     void open()
@@ -439,6 +490,102 @@ private slots:
         del.close();
         db_->listTransaction->commitRetaining();
         QCOMPARE(scalar(db_->database, u"select count(*) from muvekkil"_s), 1);
+    }
+
+    // --- the streamed movement listing
+
+    void streamedListingEqualsTheJoinedSelect()
+    {
+        open();
+        fillMovementMix();
+        using data::movementlist::Filter;
+        auto withClient = [](const QString& name) { Filter f; f.clientName = name; return f; };
+        Filter openFiles;
+        openFiles.closed = u"False"_s;
+        Filter closedOfNumber;
+        closedOfNumber.fileNumber = u"d-1"_s;
+        closedOfNumber.closed = u"True"_s;
+        Filter staffAndType;
+        staffAndType.staffKey = u"1"_s;
+        staffAndType.typeKey = u"2"_s;
+        Filter everything = withClient(u"müvekkil 1"_s);
+        everything.typeKey = u"1"_s;
+        everything.closed = u"False"_s;
+        everything.from = QDate(2026, 1, 10);
+        everything.to = QDate(2026, 2, 20);
+        const QList<QPair<const char*, Filter>> cases{
+            {"Tüm Kayıtlar", {}},
+            {"clients sent as keys", withClient(u"müvekkil 1"_s)},
+            {"clients sorted out in memory", withClient(u"MÜVEKKİL"_s)},
+            {"one client, Turkish letters", withClient(u"ışıl"_s)},
+            {"no such client", withClient(u"kimse yok"_s)},
+            {"open files", openFiles},
+            {"closed files by number", closedOfNumber},
+            {"staff and type", staffAndType},
+            {"every condition", everything},
+        };
+        for (const auto& [name, filter] : cases) {
+            fb::Dataset joined(u"joined"_s);
+            joined.setDatabase(db_->database);
+            joined.setTransaction(db_->listTransaction);
+            joined.replaceSelect(data::movementlist::joinedQuery(filter));
+
+            fb::Dataset& streamed = *db_->movements.list;
+            streamed.openStreamed([&] { return data::movementlist::streamedListing(*db_->database, filter); });
+            streamed.fetchAll();
+            QVERIFY2(streamed.fieldNames() == joined.fieldNames(), name);
+            const QList<QVariantList> expected = rowsOf(joined), got = rowsOf(streamed);
+            for (qsizetype r = 0; r < std::min(expected.size(), got.size()); ++r)
+                QVERIFY2(got[r] == expected[r], qPrintable(u"%1, row %2: %3 / %4"_s.arg(QString::fromUtf8(name)).arg(r)
+                    .arg(QVariant(got[r]).toStringList().join(u'|'), QVariant(expected[r]).toStringList().join(u'|'))));
+            QVERIFY2(got.size() == expected.size(), name);
+            QVERIFY2(!expected.isEmpty() || QByteArray(name) == "no such client", name);
+        }
+    }
+
+    void streamedListingComesInSlicesAndStopsOnRequest()
+    {
+        open();
+        fillMovementMix();
+        fb::Dataset joined(u"joined"_s);
+        joined.setDatabase(db_->database);
+        joined.setTransaction(db_->listTransaction);
+        joined.replaceSelect(data::movementlist::joinedQuery({}));
+        const QList<QVariantList> all = rowsOf(joined);
+
+        fb::Dataset& list = *db_->movements.list;
+        QSignalSpy appended(&list, &fb::Dataset::rowsAppended);
+        QSignalSpy finished(&list, &fb::Dataset::loadingFinished);
+        auto listing = [&] { return data::movementlist::streamedListing(*db_->database, {}); };
+
+        // The event loop brings the rest after the first screenful.
+        list.openStreamed(listing);
+        QVERIFY(list.isLoading());
+        QVERIFY(list.rowCount() > 0 && list.rowCount() < all.size());
+        QTRY_VERIFY(!list.isLoading());
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toBool(), true);
+        QVERIFY(!appended.isEmpty());
+        QCOMPARE(rowsOf(list), all);
+
+        // Stopped at once, it keeps what came: the first rows of the full listing.
+        finished.clear();
+        list.openStreamed(listing);
+        const int shown = list.rowCount();
+        list.stopLoading();
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
+        QCOMPARE(list.rowCount(), shown);
+        QCOMPARE(rowsOf(list), all.mid(0, shown));
+        QTest::qWait(50);
+        QCOMPARE(list.rowCount(), shown); // nothing comes after the stop
+
+        // The stopped listing let go of its snapshot: a movement booked since shows on refresh.
+        sql(u"insert into dosya_hareket (id, tarih, muvekkil_id) values (701, date '2025-12-31', 1)"_s);
+        list.refresh();
+        list.fetchAll();
+        QCOMPARE(list.rowCount(), all.size() + 1);
+        QVERIFY(list.locateKey(701));
     }
 
     // --- maintained balances and schema versions

@@ -25,10 +25,29 @@ data::movementlist::Filter oneClient()
     return filter;
 }
 
+// "Sorgula" as the tab starts it: the open files' movements.
+data::movementlist::Filter openFiles()
+{
+    data::movementlist::Filter filter;
+    filter.closed = u"False"_s;
+    return filter;
+}
+
+ListQuery streamed(const QString& title, const data::movementlist::Filter& filter)
+{
+    ListQuery q{title, data::movementlist::joinedQuery(filter), {}};
+    q.streamed = filter;
+    return q;
+}
+
 } // namespace
 
 QList<ListQuery> listQueries()
 {
+    ListQuery all = streamed(u"Tüm Kayıtlar"_s, {});
+    all.floorSql = u"select * from dosya_hareket order by tarih, id"_s;
+    all.aim = u"all_movements_vs_floor"_s;
+    all.aimLimit = 1.5;
     return {
         {u"Müvekkil listesi"_s, data::clientListQuery(QString(), QString()), {},
          u"select muvekkil.*, muvekkil_grup.muvekkli_grup from muvekkil "
@@ -41,10 +60,10 @@ QList<ListQuery> listQueries()
          u"left join personel on (dosya.personel_id = personel.id) "
          u"left join mahkeme on (dosya.mahkeme_id = mahkeme.id) where dosya.kapandi = 'False'"_s,
          u"open_files_vs_floor"_s, 1.5},
-        {u"Tüm Kayıtlar"_s, data::movementlist::lastMovements(0, false), {},
-         u"select * from dosya_hareket order by tarih, id"_s, u"all_movements_vs_floor"_s, 1.5},
+        all,
         {u"Son 10 (giriş)"_s, data::movementlist::lastMovements(10, true), u"ORDER IX_DOSYA_HAREKET_TARIH_DESC"_s},
-        {u"Sorgula (bir müvekkil)"_s, data::movementlist::filtered(oneClient()), {}},
+        streamed(u"Sorgula (bir müvekkil)"_s, oneClient()),
+        streamed(u"Sorgula (açık dosyalar)"_s, openFiles()),
     };
 }
 

@@ -134,24 +134,54 @@ PlainRun plainFetch(fb::Database* database, const QString& sql)
     return run;
 }
 
-DatasetRun datasetOpen(fb::Database* database, const QString& sql)
+namespace {
+
+// Opens the dataset through `open` and measures it, with the time and memory it took.
+template <typename Open>
+DatasetRun measuredOpen(fb::Dataset& dataset, Open open)
 {
     DatasetRun run;
-    fb::Transaction transaction(database);
-    fb::Dataset dataset(u"bench"_s);
-    dataset.setDatabase(database);
-    dataset.setTransaction(&transaction);
-    dataset.setSelectSql(sql);
     const std::int64_t rssBefore = residentKb();
     const std::int64_t heapBefore = heapInUse();
     const auto start = Clock::now();
-    dataset.open();
+    open();
     run.ms = msSince(start);
     run.rssGrowthKb = residentKb() - rssBefore;
     run.heapGrowth = heapInUse() - heapBefore;
     run.rows = dataset.rowCount();
     run.storeBytes = std::int64_t(dataset.rows().memoryBytes());
     return run;
+}
+
+} // namespace
+
+DatasetRun datasetOpen(fb::Database* database, const QString& sql)
+{
+    fb::Transaction transaction(database);
+    fb::Dataset dataset(u"bench"_s);
+    dataset.setDatabase(database);
+    dataset.setTransaction(&transaction);
+    dataset.setSelectSql(sql);
+    return measuredOpen(dataset, [&] { dataset.open(); });
+}
+
+DatasetRun streamedOpen(const fb::RowSourceFactory& listing)
+{
+    fb::Dataset dataset(u"bench"_s);
+    return measuredOpen(dataset, [&] {
+        dataset.openStreamed(listing);
+        dataset.fetchAll();
+    });
+}
+
+double streamedFirstRowsMs(const fb::RowSourceFactory& listing)
+{
+    fb::Dataset dataset(u"bench"_s);
+    const auto start = Clock::now();
+    dataset.openStreamed(listing); // returns with the first screenful
+    const double ms = msSince(start);
+    dataset.close();
+    return ms;
 }
 
 QString planOf(fb::Database* database, const QString& sql)

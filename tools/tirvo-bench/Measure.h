@@ -1,4 +1,6 @@
 #pragma once
+#include "fb/RowSource.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -28,8 +30,13 @@ struct DatasetRun {
 PlainRun plainFetch(fb::Database* database, const QString& sql);
 DatasetRun datasetOpen(fb::Database* database, const QString& sql);
 
+// A dataset opened on a streamed listing and loaded to its last row.
+DatasetRun streamedOpen(const fb::RowSourceFactory& listing);
+
 // Milliseconds from executing a statement to its `rows`-th row (or its last, if fewer).
 double firstRowsMs(fb::Database* database, const QString& sql, int rows);
+// Milliseconds until a dataset opened on a streamed listing shows its first rows.
+double streamedFirstRowsMs(const fb::RowSourceFactory& listing);
 
 // Milliseconds to insert `count` movements in one transaction, which is then rolled back, with
 // the balance trigger active or not.

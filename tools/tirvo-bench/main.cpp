@@ -3,6 +3,7 @@
 // so the cost of our data layer shows as a ratio. Also reports the memory the rows take.
 #include "ListQueries.h"
 #include "data/FirmSchema.h"
+#include "data/MovementListing.h"
 #include "Measure.h"
 #include "SyntheticFirm.h"
 
@@ -45,12 +46,22 @@ Figures measure(fb::Database* db, const bench::ListQuery& query)
 {
     Figures f;
     f.title = query.title;
-    bench::plainFetch(db, query.sql); // warms the page cache
+    fb::RowSourceFactory listing;
+    if (query.streamed)
+        listing = [db, filter = *query.streamed] { return data::movementlist::streamedListing(*db, filter); };
+    // A streamed listing's joined select is only the comparison, and slow: it runs once.
+    const int plainRuns = query.streamed ? 1 : Runs;
+    if (listing) // warms the page cache
+        bench::streamedOpen(listing);
+    else
+        bench::plainFetch(db, query.sql);
     for (int run = 0; run < Runs; ++run) {
-        const bench::PlainRun plain = bench::plainFetch(db, query.sql);
-        if (run == 0 || plain.ms < f.plain.ms)
-            f.plain = plain;
-        const bench::DatasetRun dataset = bench::datasetOpen(db, query.sql);
+        if (run < plainRuns) {
+            const bench::PlainRun plain = bench::plainFetch(db, query.sql);
+            if (run == 0 || plain.ms < f.plain.ms)
+                f.plain = plain;
+        }
+        const bench::DatasetRun dataset = listing ? bench::streamedOpen(listing) : bench::datasetOpen(db, query.sql);
         if (run == 0)
             f.dataset = dataset;
         else
@@ -63,7 +74,7 @@ Figures measure(fb::Database* db, const bench::ListQuery& query)
             f.floorMs = run == 0 ? ms : std::min(f.floorMs, ms);
         }
     }
-    f.first100Ms = bench::firstRowsMs(db, query.sql, 100);
+    f.first100Ms = listing ? bench::streamedFirstRowsMs(listing) : bench::firstRowsMs(db, query.sql, 100);
     return f;
 }
 
@@ -117,6 +128,8 @@ void printTable(QTextStream& out, const std::vector<Figures>& all)
                .arg(AimTimeRatio)
                .arg(AimMemoryRatio)
                .arg(Runs);
+    out << u"Akışlı listelerde (Tüm Kayıtlar, Sorgula) \"Düz\" aynı listenin motorda birleştirilen tek sorgusudur "
+           u"(bir kez); Dataset süresi son satıra kadar yüklemedir.\n"_s;
 }
 
 int positiveOption(const QCommandLineParser& parser, const QCommandLineOption& option, QTextStream& err)

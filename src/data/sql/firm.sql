@@ -114,9 +114,8 @@ CREATE INDEX IX_DOSYA_MUVEKKIL_ID ON DOSYA (MUVEKKIL_ID);
 
 -- The last-N listings read the newest movements first ("order by TARIH desc,
 -- ID desc") straight from this index, and date ranges use it too. ID is in
--- the key so that ties on TARIH need no sort. There is deliberately no
--- ascending twin: the engine would walk it for every "order by TARIH" and
--- reading a whole large table in index order is slower than sorting it.
+-- the key so that ties on TARIH need no sort. Its ascending twin, which the
+-- streamed listings read in, is added by the program's schema upgrade.
 CREATE DESCENDING INDEX IX_DOSYA_HAREKET_TARIH_DESC ON DOSYA_HAREKET (TARIH, ID);
 
 /*

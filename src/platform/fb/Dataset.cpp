@@ -4,13 +4,25 @@
 #include "Statement.h"
 #include "Transaction.h"
 
+#include <QElapsedTimer>
+
 using namespace Qt::StringLiterals;
 
 namespace fb {
 
+namespace {
+// A streamed open shows this many rows before returning: a screenful and more.
+constexpr int RowsAtOnce = 100;
+// A slice fetches in steps of this many rows until its time is up.
+constexpr int SliceStep = 256;
+constexpr int SliceMilliseconds = 30;
+} // namespace
+
 Dataset::Dataset(const QString& name, QObject* parent) : QObject(parent)
 {
     setObjectName(name);
+    sliceTimer_.setInterval(0);
+    connect(&sliceTimer_, &QTimer::timeout, this, &Dataset::loadSlice);
 }
 
 Dataset::~Dataset() = default;
@@ -74,7 +86,9 @@ void Dataset::open()
 {
     if (isOpen())
         return;
-    if (database_)
+    if (sourceFactory_)
+        openFromSource(RowsAtOnce);
+    else if (database_)
         openFromDatabase();
     else {
         fields_ = declared_;
@@ -88,6 +102,8 @@ void Dataset::open()
     emit opened();
     emit rowsReset();
     emit currentChanged(current_);
+    if (sourceFactory_ && !isLoading())
+        emit loadingFinished(true);
 }
 
 void Dataset::openFromDatabase()
@@ -116,8 +132,103 @@ void Dataset::openFromDatabase()
     transaction_->endIfOnlyRead();
 }
 
+void Dataset::openFromSource(int rowsAtOnce)
+{
+    endSource();
+    source_ = sourceFactory_();
+    RowStore rows;
+    fields_ = source_->open(rows);
+    rows_ = std::move(rows);
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        while (isLoading() && rowCount() < rowsAtOnce && clock.elapsed() < SliceMilliseconds)
+            fetchFromSource(std::min(SliceStep, rowsAtOnce - rowCount()));
+    } catch (...) {
+        endSource();
+        throw;
+    }
+    if (isLoading())
+        sliceTimer_.start();
+}
+
+// Fetches up to `count` rows; when the source runs dry it makes its last pass and is let go.
+// True when that pass changed rows already loaded.
+bool Dataset::fetchFromSource(int count)
+{
+    if (source_->fetch(rows_, count))
+        return false;
+    const bool changed = source_->finish(rows_);
+    endSource();
+    return changed;
+}
+
+void Dataset::endSource()
+{
+    sliceTimer_.stop();
+    source_.reset(); // closes its cursor and ends its transaction
+}
+
+void Dataset::loadSlice()
+{
+    if (!isLoading())
+        return;
+    const int first = rowCount();
+    bool rewritten = false;
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        while (isLoading() && clock.elapsed() < SliceMilliseconds)
+            rewritten = fetchFromSource(SliceStep) || rewritten;
+    } catch (...) {
+        // A failed fetch keeps what came before it.
+        endSource();
+        if (rowCount() > first)
+            emit rowsAppended(first, rowCount() - first);
+        emit loadingFinished(false);
+        throw;
+    }
+    const bool complete = !isLoading();
+    if (rewritten)
+        emit rowsReset();
+    else if (rowCount() > first)
+        emit rowsAppended(first, rowCount() - first);
+    if (current_ < 0 && rowCount() > 0) {
+        current_ = 0; // the first rows to come, when the first slice kept none
+        emit currentChanged(current_);
+    }
+    if (complete)
+        emit loadingFinished(true);
+}
+
+void Dataset::openStreamed(RowSourceFactory factory)
+{
+    close();
+    selectSql_.clear();
+    sourceFactory_ = std::move(factory);
+    open();
+}
+
+void Dataset::stopLoading()
+{
+    if (!isLoading())
+        return;
+    const bool changed = source_->finish(rows_);
+    endSource();
+    if (changed)
+        emit rowsReset();
+    emit loadingFinished(false);
+}
+
+void Dataset::fetchAll()
+{
+    while (isLoading())
+        loadSlice();
+}
+
 void Dataset::close()
 {
+    endSource();
     if (!isOpen())
         return;
     buffer_.clear();
@@ -132,6 +243,7 @@ void Dataset::close()
 void Dataset::replaceSelect(const QString& sql)
 {
     close();
+    sourceFactory_ = nullptr;
     setSelectSql(sql);
     open();
 }
@@ -141,13 +253,18 @@ void Dataset::refresh()
     if (!isOpen())
         return;
     checkBrowseMode();
-    if (!database_)
+    if (!database_ && !sourceFactory_)
         return; // an in-memory record set has nothing to re-read
     const int keep = current_;
-    openFromDatabase();
+    if (sourceFactory_)
+        openFromSource(std::max(RowsAtOnce, keep + 1)); // the current row's position is loaded again
+    else
+        openFromDatabase();
     current_ = rowCount() == 0 ? -1 : qBound(0, keep, rowCount() - 1);
     emit rowsReset();
     emit currentChanged(current_);
+    if (sourceFactory_ && !isLoading())
+        emit loadingFinished(true);
 }
 
 void Dataset::refreshCurrentRow()

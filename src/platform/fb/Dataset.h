@@ -1,11 +1,13 @@
 #pragma once
 #include "Field.h"
+#include "RowSource.h"
 #include "RowStore.h"
 
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <optional>
 
 namespace fb {
@@ -62,6 +64,15 @@ public:
     bool isOpen() const { return state_ != State::Inactive; }
     // Closes, sets a new select text and opens.
     void replaceSelect(const QString& sql);
+    // Closes and opens on rows from sources the factory makes (one per open and refresh): the
+    // first rows at once, the rest in slices of a few tens of milliseconds while the event
+    // loop runs, each announced by rowsAppended and the end by loadingFinished.
+    void openStreamed(RowSourceFactory factory);
+    bool isLoading() const { return source_ != nullptr; }
+    // Ends the loading and keeps the rows loaded so far.
+    void stopLoading();
+    // Loads the rest of the rows now.
+    void fetchAll();
     // Re-runs the select text and stays on the same row position.
     void refresh();
     // Re-reads the current row through the refresh text.
@@ -119,10 +130,18 @@ signals:
     void rowInserted(int row);
     void rowUpdated(int row);
     void rowRemoved(int row);
+    // Rows that a streamed open added at the end.
+    void rowsAppended(int first, int count);
+    // A streamed open has every row (`complete`), or stopped early and keeps what came.
+    void loadingFinished(bool complete);
 
 private:
     void requireDatabase() const;
     void openFromDatabase();
+    void openFromSource(int rowsAtOnce);
+    void loadSlice();
+    bool fetchFromSource(int count);
+    void endSource();
     void setState(State state);
     void beginNew(int position);
     void bindRecordParams(Statement& statement, const std::vector<QVariant>& values,
@@ -145,6 +164,10 @@ private:
     QPointer<Dataset> master_;
     QString masterField_, masterParam_;
     QVariant masterValue_;
+
+    RowSourceFactory sourceFactory_;
+    std::unique_ptr<RowSource> source_; // while rows are still coming
+    QTimer sliceTimer_;
 
     std::vector<Column> fields_;
     std::vector<Column> declared_;

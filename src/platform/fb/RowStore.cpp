@@ -331,7 +331,8 @@ void RowStore::appendFetched(const Statement& statement)
 {
     const std::uint32_t p = newPhysicalRow();
     const unsigned char* row = statement.rowBuffer();
-    for (size_t i = 0; i < columns_.size(); ++i) {
+    const size_t fetched = std::min(columns_.size(), size_t(statement.columnCount()));
+    for (size_t i = 0; i < fetched; ++i) {
         ColumnData& c = *columns_[i];
         const Column& src = statement.column(int(i));
         if (detail::isNullAt(src, row))
@@ -357,6 +358,33 @@ void RowStore::appendFetched(const Statement& statement)
         }
     }
     order_.push_back(p);
+}
+
+RowStore::TextRef RowStore::shareText(int column, std::string_view utf8)
+{
+    return columns_[size_t(column)]->arena.add(utf8);
+}
+
+void RowStore::setLastText(int column, TextRef text)
+{
+    ColumnData& c = *columns_[size_t(column)];
+    const std::uint32_t p = physicalRows_ - 1;
+    c.setNull(p, false);
+    put<std::uint32_t>(c.cells.at(p), text);
+}
+
+void RowStore::setLastInteger(int column, qint64 value)
+{
+    ColumnData& c = *columns_[size_t(column)];
+    const std::uint32_t p = physicalRows_ - 1;
+    c.setNull(p, false);
+    c.putInteger(p, value, physicalRows_);
+}
+
+void RowStore::clearColumn(int column)
+{
+    ColumnData& c = *columns_[size_t(column)];
+    c.nullBits.assign((physicalRows_ + 63) / 64, ~std::uint64_t(0));
 }
 
 void RowStore::store(std::uint32_t p, int column, const QVariant& v)

@@ -46,8 +46,18 @@ public:
     QVariant value(int row, int column) const;
     std::vector<QVariant> rowValues(int row) const;
 
-    // Appends the current row of a statement whose columns match this store's.
+    // Appends the current row of a statement into the first columns, which match the
+    // statement's; any further columns start null.
     void appendFetched(const Statement& statement);
+    // A text kept once in a column and shared by every row that shows it, so that names
+    // joined from small tables cost four bytes a row.
+    using TextRef = std::uint32_t;
+    TextRef shareText(int column, std::string_view utf8);
+    // Values of the last appended row.
+    void setLastText(int column, TextRef text);
+    void setLastInteger(int column, qint64 value);
+    // Every row's value of the column becomes null.
+    void clearColumn(int column);
     void insertRow(int position, const std::vector<QVariant>& values);
     void setRow(int position, const std::vector<QVariant>& values);
     void removeRow(int position);

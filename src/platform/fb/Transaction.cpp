@@ -43,7 +43,7 @@ void Transaction::start()
     try {
         detail::Ref<Firebird::IXpbBuilder> tpb(
             detail::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::TPB, nullptr, 0));
-        tpb->insertTag(&st, isc_tpb_write);
+        tpb->insertTag(&st, readOnly_ ? isc_tpb_read : isc_tpb_write);
         tpb->insertTag(&st, isc_tpb_nowait);
         if (snapshot_) {
             tpb->insertTag(&st, isc_tpb_concurrency);

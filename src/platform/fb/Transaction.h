@@ -27,6 +27,9 @@ public:
     // A snapshot transaction sees the database as it was when it started, whatever others
     // commit meanwhile; set before the first use.
     void setSnapshot(bool on) { snapshot_ = on; }
+    // A read-only transaction writes nothing and, read committed, holds back no garbage
+    // collection however long it stays open; set before the first use.
+    void setReadOnly(bool on) { readOnly_ = on; }
 
     Database* database() const { return database_; }
     bool isActive() const { return top().handle != nullptr; }
@@ -62,6 +65,7 @@ private:
 
     Database* database_;
     bool snapshot_ = false;
+    bool readOnly_ = false;
     std::vector<Level> levels_{1};
 };
 

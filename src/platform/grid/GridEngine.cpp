@@ -50,6 +50,23 @@ void GridEngine::dataChanged()
     sortStale_ = filterStale_ = groupStale_ = flatStale_ = true;
 }
 
+bool GridEngine::canAppendRows(int first) const
+{
+    const bool plain = filters_.empty() && appliedFilters_.empty() && !sort_ && grouping_.empty();
+    const bool current = !sortStale_ && !filterStale_ && !groupStale_ && !flatStale_;
+    return plain && current && first == int(rows_.size());
+}
+
+void GridEngine::appendRows(int first, int count)
+{
+    data_.reload(); // what was built from the rows so far (folded texts, sort keys) is out of date
+    for (int row = first; row < first + count; ++row) {
+        sorted_.push_back(row);
+        rows_.push_back(row);
+        flat_.push_back({RowKind::Data, 0, row});
+    }
+}
+
 std::vector<SortKey> GridEngine::sortKeys() const
 {
     std::vector<SortKey> keys = grouping_;

@@ -42,6 +42,10 @@ public:
     const std::vector<int>& footerGroupColumns() const { return footerGroupColumns_; }
     // The dataset's rows changed.
     void dataChanged();
+    // Whether rows added at the end of the dataset can simply follow the lines: nothing filters,
+    // sorts or groups them. Otherwise the caller rebuilds with dataChanged() and update().
+    bool canAppendRows(int first) const;
+    void appendRows(int first, int count);
 
     void update();
 

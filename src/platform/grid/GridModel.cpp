@@ -8,7 +8,16 @@
 
 namespace grid {
 
-GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
+namespace {
+constexpr int StreamedReloadMilliseconds = 1000;
+}
+
+GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent)
+{
+    streamedReload_.setSingleShot(true);
+    streamedReload_.setInterval(StreamedReloadMilliseconds);
+    connect(&streamedReload_, &QTimer::timeout, this, &GridModel::reload);
+}
 
 template <typename Change>
 void GridModel::resetWith(Change change)
@@ -49,6 +58,8 @@ void GridModel::setDataset(fb::Dataset* dataset)
         for (auto signal : {&fb::Dataset::rowInserted, &fb::Dataset::rowUpdated, &fb::Dataset::rowRemoved})
             connect(dataset, signal, this, &GridModel::reload);
         connect(dataset, &fb::Dataset::rowsReset, this, &GridModel::reload);
+        connect(dataset, &fb::Dataset::rowsAppended, this, &GridModel::onRowsAppended);
+        connect(dataset, &fb::Dataset::loadingFinished, this, &GridModel::onLoadingFinished);
     }
     resetWith([&] {
         engine_.data().setDataset(dataset);
@@ -58,7 +69,28 @@ void GridModel::setDataset(fb::Dataset* dataset)
 
 void GridModel::reload()
 {
+    streamedReload_.stop();
     resetWith([&] { engine_.dataChanged(); });
+}
+
+void GridModel::onRowsAppended(int first, int count)
+{
+    if (streamedReload_.isActive())
+        return; // the rows join at the coming rebuild
+    if (engine_.canAppendRows(first)) {
+        const int lines = rowCount();
+        beginInsertRows({}, lines, lines + count - 1);
+        engine_.appendRows(first, count);
+        endInsertRows();
+    } else {
+        streamedReload_.start();
+    }
+}
+
+void GridModel::onLoadingFinished()
+{
+    if (streamedReload_.isActive())
+        reload();
 }
 
 void GridModel::setFilters(std::vector<ColumnFilter> filters)

@@ -5,12 +5,14 @@
 
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <QTimer>
 
 namespace grid {
 
 // The grid's lines as one flat table for the views. A new filter, sort or grouping, expand
 // all and collapse all reset the model; expanding or collapsing one group inserts or
-// removes its lines.
+// removes its lines. Rows streaming in are inserted at the end while the lines are plain;
+// under a filter, sort or grouping they join at most once a second and when the last came.
 class GridModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -61,11 +63,16 @@ public:
 private:
     template <typename Change>
     void resetWith(Change change);
+    void onRowsAppended(int first, int count);
+    void onLoadingFinished();
     QVariant dataRowData(int datasetRow, int column, int role) const;
     QVariant footerData(int group, int column, int role) const;
 
     GridEngine engine_;
     QPointer<fb::Dataset> dataset_;
+    // Rows streaming into filtered, sorted or grouped lines join them this often, not at
+    // every slice: each join redoes the whole arrangement.
+    QTimer streamedReload_;
 };
 
 } // namespace grid

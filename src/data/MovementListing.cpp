@@ -1,0 +1,327 @@
+#include "data/MovementListing.h"
+
+#include "data/FilterCondition.h"
+
+#include "fb/Codec.h"
+#include "fb/Database.h"
+#include "fb/RowStore.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+
+#include <QSet>
+#include <optional>
+#include <unordered_map>
+
+using namespace Qt::StringLiterals;
+
+namespace data::movementlist {
+
+namespace {
+
+using TextRef = fb::RowStore::TextRef;
+
+// Up to this many matching clients or case files, their keys go to the server, which then
+// reads only their movements; more of them are cheaper to sort out while the rows stream in.
+constexpr int MaxKeysSentToServer = 100;
+
+// Shared names by key; keys drawn from a generator are dense, so mostly a plain vector.
+class NameIndex
+{
+public:
+    void add(qint64 key, TextRef name)
+    {
+        if (key >= 0 && key < DenseLimit) {
+            if (std::size_t(key) >= dense_.size())
+                dense_.resize(std::size_t(key) + 1, Missing);
+            dense_[std::size_t(key)] = name;
+        } else {
+            sparse_[key] = name;
+        }
+    }
+    std::optional<TextRef> find(qint64 key) const
+    {
+        if (key >= 0 && std::size_t(key) < dense_.size()) {
+            const TextRef name = dense_[std::size_t(key)];
+            return name == Missing ? std::nullopt : std::optional(name);
+        }
+        const auto it = sparse_.find(key);
+        return it == sparse_.end() ? std::nullopt : std::optional(it->second);
+    }
+
+private:
+    static constexpr qint64 DenseLimit = 1 << 24;
+    static constexpr TextRef Missing = ~TextRef(0);
+    std::vector<TextRef> dense_;
+    std::unordered_map<qint64, TextRef> sparse_;
+};
+
+// The result columns the names fill, after the movement's own.
+enum Joined { TypeName, ActionName, StaffName, ClientName, FileNumber, CourtName, Subject, Closed, RunningBalance, JoinedCount };
+
+class MovementListing final : public fb::RowSource
+{
+public:
+    MovementListing(fb::Database& database, const Filter& filter)
+        : filter_(filter), transaction_(&database), movements_(&database, &transaction_)
+    {
+        transaction_.setSnapshot(true);
+        transaction_.setReadOnly(true);
+    }
+
+    std::vector<fb::Column> open(fb::RowStore& rows) override;
+    bool fetch(fb::RowStore& rows, int count) override;
+    bool finish(fb::RowStore& rows) override;
+
+private:
+    // The keys of the rows of `table` that meet `conditions`; none when there are no conditions.
+    std::optional<QSet<qint64>> matchingKeys(const QString& table, const QString& conditions);
+    QString prepareConditions();
+    // Reads `select id, <names> from <table>` and hands each row with a key to `take`.
+    template <typename Take>
+    void readNames(const QString& sql, Take take);
+    std::optional<qint64> key(int column) const;
+    bool kept(std::optional<qint64> client, std::optional<qint64> file) const;
+    void setName(fb::RowStore& rows, Joined column, const NameIndex& names, std::optional<qint64> key) const;
+    void addRunningBalance(fb::RowStore& rows, std::optional<qint64> client);
+
+    Filter filter_;
+    fb::Transaction transaction_;
+    fb::Statement movements_;
+    bool nothingToRead_ = false;
+    int ownColumns_ = 0;
+    int clientColumn_ = -1, fileColumn_ = -1, typeColumn_ = -1, actionColumn_ = -1, staffColumn_ = -1;
+    int debitColumn_ = -1, creditColumn_ = -1;
+
+    std::optional<QSet<qint64>> clients_, files_; // rows kept: the clients and files that match
+    NameIndex types_, actions_, staff_, clientNames_, courts_;
+    struct FileNames {
+        std::optional<TextRef> number, subject, closed;
+        std::optional<qint64> court;
+    };
+    std::unordered_map<qint64, FileNames> fileNames_;
+
+    // The running balance holds while every row with a client has the same one.
+    qint64 balance_ = 0;
+    std::optional<qint64> onlyClient_;
+    bool severalClients_ = false;
+};
+
+std::optional<QSet<qint64>> MovementListing::matchingKeys(const QString& table, const QString& conditions)
+{
+    if (conditions.isEmpty())
+        return std::nullopt;
+    fb::Statement select(transaction_.database(), &transaction_);
+    select.setSql(u"select id from %1 where 1=1%2"_s.arg(table, conditions));
+    select.execute();
+    QSet<qint64> keys;
+    while (select.fetch())
+        keys.insert(select.value(0).toLongLong());
+    return keys;
+}
+
+// The conditions the server applies; the clients and case files that match are kept for the
+// rows' own check.
+QString MovementListing::prepareConditions()
+{
+    QString where = keyEqualsCondition(u"dosya_hareket.PERSONEL_ID"_s, filter_.staffKey)
+                    + keyEqualsCondition(u"dosya_hareket.islem_turu"_s, filter_.typeKey);
+    if (filter_.from.isValid() && filter_.to.isValid())
+        where += u" and dosya_hareket.tarih between '%1' and '%2'"_s.arg(filter_.from.toString(u"dd.MM.yyyy"_s),
+                                                                        filter_.to.toString(u"dd.MM.yyyy"_s));
+    QString closed;
+    if (filter_.closed == u"True"_s || filter_.closed == u"False"_s)
+        closed = u" and kapandi = '%1'"_s.arg(filter_.closed);
+    clients_ = matchingKeys(u"muvekkil"_s, textContainsCondition(u"adi_unvani"_s, filter_.clientName));
+    files_ = matchingKeys(u"dosya"_s, textContainsCondition(u"DOSYA_NO"_s, filter_.fileNumber) + closed);
+    for (const auto& [keys, column] : {std::pair{&clients_, u"muvekkil_id"_s}, std::pair{&files_, u"dosya_id"_s}}) {
+        if (!*keys)
+            continue;
+        if ((*keys)->isEmpty())
+            nothingToRead_ = true;
+        if ((*keys)->size() > MaxKeysSentToServer)
+            continue;
+        QStringList list;
+        for (qint64 k : **keys)
+            list << QString::number(k);
+        if (!list.isEmpty())
+            where += u" and dosya_hareket.%1 in (%2)"_s.arg(column, list.join(u','));
+    }
+    return where;
+}
+
+template <typename Take>
+void MovementListing::readNames(const QString& sql, Take take)
+{
+    fb::Statement select(transaction_.database(), &transaction_);
+    select.setSql(sql);
+    select.execute();
+    while (select.fetch())
+        if (!select.isNull(0))
+            take(select);
+}
+
+std::vector<fb::Column> MovementListing::open(fb::RowStore& rows)
+{
+    movements_.setSql(u"select dosya_hareket.* from dosya_hareket where 1=1%1\n"
+                      u"order by dosya_hareket.TARIH, dosya_hareket.ID"_s.arg(prepareConditions()));
+    movements_.prepare();
+    std::vector<fb::Column> columns = movements_.columns();
+    ownColumns_ = int(columns.size());
+    clientColumn_ = movements_.columnIndex(u"MUVEKKIL_ID"_s);
+    fileColumn_ = movements_.columnIndex(u"DOSYA_ID"_s);
+    typeColumn_ = movements_.columnIndex(u"ISLEM_TURU"_s);
+    actionColumn_ = movements_.columnIndex(u"ISLEM_TURU_DETAY"_s);
+    staffColumn_ = movements_.columnIndex(u"PERSONEL_ID"_s);
+    debitColumn_ = movements_.columnIndex(u"BORCU"_s);
+    creditColumn_ = movements_.columnIndex(u"ALACAGI"_s);
+
+    // The store is laid out before the names are read, so that each name is kept in its
+    // column once; the lengths are those of the small tables' columns.
+    auto textColumn = [&](const QString& name, unsigned charLength) {
+        fb::Column c;
+        c.name = name;
+        c.type = fb::FieldType::Text;
+        c.charLength = charLength;
+        return c;
+    };
+    const QList<QPair<QString, unsigned>> names{
+        {u"ISLEM_TURU1"_s, 250}, {u"ISLEM_TURU_DETAY1"_s, 250}, {u"ADI_UNVANI"_s, 250}, {u"MUVEKKIL"_s, 250},
+        {u"DOSYA_NO"_s, 50},     {u"MAHKEME"_s, 250},           {u"KONUSU"_s, 250},     {u"KAPANDI"_s, 10}};
+    for (const auto& [name, length] : names)
+        columns.push_back(textColumn(name, length));
+    fb::Column balance = movements_.column(debitColumn_); // an amount like the debit
+    balance.name = u"YURUYEN_BAKIYE"_s;
+    balance.relation.clear();
+    balance.field.clear();
+    columns.push_back(balance);
+    std::vector<fb::RowStore::ColumnSpec> layouts;
+    for (const fb::Column& c : columns)
+        layouts.push_back(fb::RowStore::specOf(c));
+    rows.reset(layouts);
+
+    auto column = [&](Joined joined) { return ownColumns_ + int(joined); };
+    auto share = [&](Joined joined, const fb::Statement& s, int index) {
+        const QByteArray utf8 = s.value(index).toString().toUtf8();
+        return rows.shareText(column(joined), {utf8.constData(), std::size_t(utf8.size())});
+    };
+    auto simple = [&](const QString& table, const QString& field, Joined joined, NameIndex& index) {
+        readNames(u"select id, %1 from %2"_s.arg(field, table), [&](const fb::Statement& s) {
+            if (!s.isNull(1))
+                index.add(s.value(0).toLongLong(), share(joined, s, 1));
+        });
+    };
+    simple(u"islem_turu"_s, u"islem_turu"_s, TypeName, types_);
+    simple(u"islem_turu_detay"_s, u"islem_turu_detay"_s, ActionName, actions_);
+    simple(u"personel"_s, u"adi_unvani"_s, StaffName, staff_);
+    simple(u"muvekkil"_s, u"adi_unvani"_s, ClientName, clientNames_);
+    simple(u"mahkeme"_s, u"mahkeme"_s, CourtName, courts_);
+    readNames(u"select id, dosya_no, konusu, kapandi, mahkeme_id from dosya"_s, [&](const fb::Statement& s) {
+            FileNames& f = fileNames_[s.value(0).toLongLong()];
+            if (!s.isNull(1))
+                f.number = share(FileNumber, s, 1);
+            if (!s.isNull(2))
+                f.subject = share(Subject, s, 2);
+            if (!s.isNull(3))
+                f.closed = share(Closed, s, 3);
+            if (!s.isNull(4))
+                f.court = s.value(4).toLongLong();
+    });
+
+    if (!nothingToRead_)
+        movements_.execute();
+    return columns;
+}
+
+std::optional<qint64> MovementListing::key(int column) const
+{
+    const fb::Column& c = movements_.column(column);
+    if (fb::detail::isNullAt(c, movements_.rowBuffer()))
+        return std::nullopt;
+    return fb::detail::integerAt(c, movements_.rowBuffer());
+}
+
+bool MovementListing::kept(std::optional<qint64> client, std::optional<qint64> file) const
+{
+    if (clients_ && !(client && clients_->contains(*client)))
+        return false;
+    return !files_ || (file && files_->contains(*file));
+}
+
+void MovementListing::setName(fb::RowStore& rows, Joined column, const NameIndex& names,
+                              std::optional<qint64> key) const
+{
+    if (!key)
+        return;
+    if (const auto name = names.find(*key))
+        rows.setLastText(ownColumns_ + int(column), *name);
+}
+
+void MovementListing::addRunningBalance(fb::RowStore& rows, std::optional<qint64> client)
+{
+    if (client && !severalClients_) {
+        if (!onlyClient_) {
+            onlyClient_ = client;
+        } else if (*onlyClient_ != *client) {
+            severalClients_ = true; // a list of several clients has no running balance
+            rows.clearColumn(ownColumns_ + RunningBalance);
+        }
+    }
+    if (severalClients_)
+        return;
+    // As sum(BORCU - ALACAGI) over the date order: a row missing either amount adds nothing.
+    const auto debit = key(debitColumn_), credit = key(creditColumn_);
+    if (debit && credit)
+        balance_ += *debit - *credit;
+    rows.setLastInteger(ownColumns_ + RunningBalance, balance_);
+}
+
+bool MovementListing::fetch(fb::RowStore& rows, int count)
+{
+    if (nothingToRead_)
+        return false;
+    for (int n = 0; n < count; ++n) {
+        if (!movements_.fetch())
+            return false;
+        const auto client = key(clientColumn_), file = key(fileColumn_);
+        if (!kept(client, file))
+            continue;
+        rows.appendFetched(movements_);
+        setName(rows, TypeName, types_, key(typeColumn_));
+        setName(rows, ActionName, actions_, key(actionColumn_));
+        setName(rows, StaffName, staff_, key(staffColumn_));
+        setName(rows, ClientName, clientNames_, client);
+        if (file) {
+            const auto it = fileNames_.find(*file);
+            if (it != fileNames_.end()) {
+                const FileNames& f = it->second;
+                for (const auto& [joined, name] : {std::pair{FileNumber, f.number}, std::pair{Subject, f.subject},
+                                                   std::pair{Closed, f.closed}})
+                    if (name)
+                        rows.setLastText(ownColumns_ + int(joined), *name);
+                setName(rows, CourtName, courts_, f.court);
+            }
+        }
+        addRunningBalance(rows, client);
+    }
+    return true;
+}
+
+bool MovementListing::finish(fb::RowStore& rows)
+{
+    movements_.close();
+    transaction_.commit();
+    // Rows none of which has a client have no running balance either.
+    if (onlyClient_ || rows.rowCount() == 0)
+        return false;
+    rows.clearColumn(ownColumns_ + RunningBalance);
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<fb::RowSource> streamedListing(fb::Database& database, const Filter& filter)
+{
+    return std::make_unique<MovementListing>(database, filter);
+}
+
+} // namespace data::movementlist
