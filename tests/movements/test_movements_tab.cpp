@@ -4,6 +4,7 @@
 #include "Committed.h"
 #include "Find.h"
 #include "ListPageTest.h"
+#include "ManyMovements.h"
 #include "OpenFirm.h"
 #include "SignedInRegistry.h"
 
@@ -12,6 +13,7 @@
 #include "kit/FilterRecord.h"
 #include "fb/Statement.h"
 #include "grid/DataGrid.h"
+#include "grid/GridModel.h"
 #include "kit/AmountTotalsBar.h"
 #include "widgets/MessageBox.h"
 
@@ -142,6 +144,39 @@ private slots:
         click(u"allButton"_s);
         QCOMPARE(list()->rowCount(), 17);
         QCOMPARE(label(), u"Tüm Kayıtlar Listelendi."_s);
+    }
+
+    void allMovementsStreamInAndEscKeepsThoseLoaded()
+    {
+        testsupport::addDailyMovements(db().database, 100, 400, u"2010-01-01"_s); // after the 17
+        click(u"allButton"_s);
+        QVERIFY(list()->isLoading());
+        QVERIFY2(label().contains(u"yükleniyor"_s) && label().contains(u"Esc"_s), qPrintable(label()));
+        QVERIFY(grid()->model()->rowCount() > 0);
+        QTRY_COMPARE(label(), u"Tüm Kayıtlar Listelendi."_s);
+        QCOMPARE(grid()->model()->rowCount(), 417);
+        QCOMPARE(part<kit::AmountTotalsBar>(u"totalsBar"_s)->total(u"BORCU"_s), (7 * 100 + 50 + 70 + 400 * 10) * 100);
+
+        // Grouped while loading: the groups take in every row once the last has come.
+        click(u"allButton"_s);
+        chooseFromMenu(u"groupButton"_s, u"Müvekkil"_s);
+        QTRY_VERIFY(!list()->isLoading());
+        const grid::GroupTree& groups = grid()->model()->engine().groups();
+        int grouped = 0;
+        for (int g = 0; g < groups.rootCount(); ++g)
+            grouped += groups[g].count();
+        QCOMPARE(grouped, 417);
+        chooseFromMenu(u"groupButton"_s, u"Gruplama İptal"_s);
+
+        // Stopped at once: the first screenful stays, and the label says so.
+        click(u"allButton"_s);
+        const int shown = list()->rowCount();
+        QVERIFY(page_->stopLoading());
+        QCOMPARE(label(), u"Yükleme durduruldu: %1 Kayıt Listelendi."_s.arg(shown));
+        QTest::qWait(50);
+        QCOMPARE(grid()->model()->rowCount(), shown);
+        QCOMPARE(listed().first(), u"D1"_s);
+        QVERIFY(!page_->stopLoading()); // nothing more to stop
     }
 
     void queryConditions_data()

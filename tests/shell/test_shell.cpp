@@ -9,6 +9,7 @@
 #include "kit/CapsLock.h"
 #include "kit/Desktop.h"
 #include "kit/ProgramPaths.h"
+#include "ManyMovements.h"
 #include "ServerFirm.h"
 #include "Find.h"
 #include "TempDataFolder.h"
@@ -516,9 +517,18 @@ private slots:
         QVERIFY(main->isVisible());
         QVERIFY(db_->isOpen());
 
-        MessageBox::queueAnswer(MessageBox::Yes);
         main->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(main));
+        // Esc while a listing is still loading stops it and asks nothing.
+        testsupport::addDailyMovements(db_->database, 1, 400, u"2010-01-01"_s);
+        QTest::mouseClick(pageButton(main, u"movementsPage"_s, u"allButton"_s), Qt::LeftButton);
+        QVERIFY(db_->movements.list->isLoading());
+        const auto asked = MessageBox::shown().size();
+        QTest::keyClick(navigationTree(main), Qt::Key_Escape);
+        QVERIFY(!db_->movements.list->isLoading());
+        QCOMPARE(MessageBox::shown().size(), asked);
+
+        MessageBox::queueAnswer(MessageBox::Yes);
         QTest::keyClick(navigationTree(main), Qt::Key_Escape); // Esc anywhere in the window
         QTRY_VERIFY(!main);
         QVERIFY(!db_->isOpen());
