@@ -746,6 +746,38 @@ private slots:
         db.close();
     }
 
+    void twoWorkstationsBookForOneClientAtOnce()
+    {
+        if (!testsupport::FirebirdServer::isInstalled())
+            QSKIP("the Firebird server package is not installed");
+        testsupport::FirebirdServer server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        const QString name = testsupport::createServerFirm(server);
+        FirmDatabase first, second;
+        for (FirmDatabase* db : {&first, &second})
+            testsupport::openOnServer(*db, server, name);
+        testsupport::executeCommitted(first.database, u"insert into islem_turu values (1, 'Vekalet', 1)"_s);
+        testsupport::executeCommitted(first.database, u"insert into muvekkil (id, adi_unvani) values (1, 'Ali')"_s);
+
+        // Both save movements of the same client, neither has committed yet: no one waits for
+        // or trips over the other's balance rows.
+        for (int i = 0; i < 3; ++i)
+            for (FirmDatabase* db : {&first, &second})
+                addRow(db->movements.record, {{u"MUVEKKIL_ID"_s, 1}, {u"ISLEM_TURU"_s, 1},
+                                              {u"TUTAR"_s, db == &first ? 10000 : 700}}); // in kuruş
+        first.cardTransaction->commitRetaining();
+        second.cardTransaction->commitRetaining();
+
+        db_ = std::make_unique<FirmDatabase>();
+        testsupport::openOnServer(*db_, server, name);
+        checkListsAgreeWithTheMovements();
+        QCOMPARE(scalar(db_->database, u"select cast(sum(borcu) * 100 as integer) from hareket_bakiye where muvekkil_id = 1"_s), 32100);
+        QCOMPARE(scalar(db_->database, u"select count(*) from dosya_hareket where muvekkil_id = 1"_s), 6);
+        db_.reset();
+        first.close();
+        second.close();
+    }
+
     void secondWorkstationMeetsAConflictAtOnce()
     {
         if (!testsupport::FirebirdServer::isInstalled())
