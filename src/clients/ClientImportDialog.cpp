@@ -5,6 +5,7 @@
 #include "data/FirmDatabase.h"
 #include "excel/SheetReader.h"
 #include "fb/Dataset.h"
+#include "widgets/BusyCursor.h"
 #include "widgets/Caption.h"
 #include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
@@ -34,16 +35,6 @@ namespace {
 // Excel's last row and column: larger numbers name no cell of any workbook.
 constexpr int MaxSheetRows = 1048576;
 constexpr int MaxSheetColumns = 16384;
-
-// The hourglass while the program works; restored however the work ends.
-class BusyCursor
-{
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 QLabel* boldLabel(const QString& text, QWidget* parent)
 {
@@ -216,7 +207,7 @@ void ClientImportDialog::importClients()
     QString error;
     std::unique_ptr<excel::SheetReader> sheet;
     {
-        BusyCursor busy;
+        widgets::BusyCursor busy;
         sheet = excel::openSheet(path, error);
     }
     if (!sheet) {
@@ -240,7 +231,7 @@ void ClientImportDialog::importClients()
     progress.setMinimumDuration(0);
     ClientImport::Outcome outcome;
     {
-        BusyCursor busy;
+        widgets::BusyCursor busy;
         outcome = import.run([&progress](int rowsDone) {
             progress.setValue(rowsDone);
             return !progress.wasCanceled();

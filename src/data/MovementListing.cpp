@@ -55,6 +55,11 @@ private:
     std::unordered_map<qint64, TextRef> sparse_;
 };
 
+qint64 integerAt(const fb::Statement& s, int column)
+{
+    return fb::detail::integerAt(s.column(column), s.rowBuffer());
+}
+
 // The result columns the names fill, after the movement's own.
 enum Joined { TypeName, ActionName, StaffName, ClientName, FileNumber, CourtName, Subject, Closed, RunningBalance, JoinedCount };
 
@@ -200,14 +205,14 @@ std::vector<fb::Column> MovementListing::open(fb::RowStore& rows)
     rows.reset(layouts);
 
     auto column = [&](Joined joined) { return ownColumns_ + int(joined); };
+    // Straight from the fetched message: tens of thousands of names, and the first rows wait.
     auto share = [&](Joined joined, const fb::Statement& s, int index) {
-        const QByteArray utf8 = s.value(index).toString().toUtf8();
-        return rows.shareText(column(joined), {utf8.constData(), std::size_t(utf8.size())});
+        return rows.shareText(column(joined), fb::detail::textAt(s.column(index), s.rowBuffer()));
     };
     auto simple = [&](const QString& table, const QString& field, Joined joined, NameIndex& index) {
         readNames(u"select id, %1 from %2"_s.arg(field, table), [&](const fb::Statement& s) {
             if (!s.isNull(1))
-                index.add(s.value(0).toLongLong(), share(joined, s, 1));
+                index.add(integerAt(s, 0), share(joined, s, 1));
         });
     };
     simple(u"islem_turu"_s, u"islem_turu"_s, TypeName, types_);
@@ -216,7 +221,7 @@ std::vector<fb::Column> MovementListing::open(fb::RowStore& rows)
     simple(u"muvekkil"_s, u"adi_unvani"_s, ClientName, clientNames_);
     simple(u"mahkeme"_s, u"mahkeme"_s, CourtName, courts_);
     readNames(u"select id, dosya_no, konusu, kapandi, mahkeme_id from dosya"_s, [&](const fb::Statement& s) {
-            FileNames& f = fileNames_[s.value(0).toLongLong()];
+            FileNames& f = fileNames_[integerAt(s, 0)];
             if (!s.isNull(1))
                 f.number = share(FileNumber, s, 1);
             if (!s.isNull(2))
@@ -224,7 +229,7 @@ std::vector<fb::Column> MovementListing::open(fb::RowStore& rows)
             if (!s.isNull(3))
                 f.closed = share(Closed, s, 3);
             if (!s.isNull(4))
-                f.court = s.value(4).toLongLong();
+                f.court = integerAt(s, 4);
     });
 
     if (!nothingToRead_)

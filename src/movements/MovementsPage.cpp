@@ -11,6 +11,7 @@
 #include "fb/Dataset.h"
 #include "grid/DataGrid.h"
 #include "grid/GridOperations.h"
+#include "widgets/BusyCursor.h"
 #include "widgets/Caption.h"
 #include "widgets/DBDateEdit.h"
 #include "widgets/DBImageCombo.h"
@@ -337,6 +338,11 @@ void MovementsPage::searchRecord()
 
 void MovementsPage::exportToExcel()
 {
+    // A file of the rows loaded so far would pass for the whole listing.
+    if (db().movements.list->isLoading()) {
+        const widgets::BusyCursor busy;
+        db().movements.list->fetchAll();
+    }
     grid::exportToExcel(movementsGrid_, this);
 }
 

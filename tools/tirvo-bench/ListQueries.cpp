@@ -35,8 +35,13 @@ data::movementlist::Filter openFiles()
 
 ListQuery streamed(const QString& title, const data::movementlist::Filter& filter)
 {
-    ListQuery q{title, data::movementlist::joinedQuery(filter), {}};
+    // The movements are read in the order of the ascending date index, without a sort.
+    ListQuery q;
+    q.title = title;
+    q.sql = data::movementlist::joinedQuery(filter);
+    q.expectedInPlan = u"ORDER IX_DOSYA_HAREKET_TARIH)"_s;
     q.streamed = filter;
+    q.planSql = u"select dosya_hareket.* from dosya_hareket order by dosya_hareket.TARIH, dosya_hareket.ID"_s;
     return q;
 }
 
@@ -61,7 +66,8 @@ QList<ListQuery> listQueries()
          u"left join mahkeme on (dosya.mahkeme_id = mahkeme.id) where dosya.kapandi = 'False'"_s,
          u"open_files_vs_floor"_s, 1.5},
         all,
-        {u"Son 10 (giriş)"_s, data::movementlist::lastMovements(10, true), u"ORDER IX_DOSYA_HAREKET_TARIH_DESC"_s},
+        {u"Son 10 (giriş)"_s, data::movementlist::lastMovements(10, true), u"ORDER IX_DOSYA_HAREKET_TARIH_DESC"_s,
+         QString(), QString()},
         streamed(u"Sorgula (bir müvekkil)"_s, oneClient()),
         streamed(u"Sorgula (açık dosyalar)"_s, openFiles()),
     };

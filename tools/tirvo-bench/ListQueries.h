@@ -16,7 +16,8 @@ struct ListQuery {
     QString floorSql;       // the list's own rows alone, fetched plainly: what the list can't beat
     QString aim;            // the name of its AIM line against the floor; empty when none
     double aimLimit = 0;
-    std::optional<data::movementlist::Filter> streamed;
+    std::optional<data::movementlist::Filter> streamed = std::nullopt;
+    QString planSql = QString(); // the statement whose plan is shown, when not `sql`
 };
 
 // The client list, the open case files, "Tüm Kayıtlar", the movement tab's entry listing, and

@@ -160,7 +160,9 @@ int main(int argc, char** argv)
     const QCommandLineOption movements(u"movements"_s, u"Hareket sayısı."_s, u"N"_s, u"1000000"_s);
     const QCommandLineOption dir(u"dir"_s, u"Sentetik firmanın tutulduğu klasör."_s, u"KLASÖR"_s,
                                  u"/tmp/tirvo-bench"_s);
-    parser.addOptions({clients, files, movements, dir});
+    const QCommandLineOption insertsOnly(u"inserts-only"_s,
+                                         u"Yalnızca hareket eklemeyi (bakiye tetikleyicisiyle ve tetikleyicisiz) ölçer."_s);
+    parser.addOptions({clients, files, movements, dir, insertsOnly});
     parser.process(app);
 
     const bench::FirmSize size{positiveOption(parser, clients, err), positiveOption(parser, files, err),
@@ -177,9 +179,9 @@ int main(int argc, char** argv)
         data::firmschema::upgrade(db);
         data::firmschema::compactBalances(db);
 
-        const QList<bench::ListQuery> queries = bench::listQueries();
+        const QList<bench::ListQuery> queries = parser.isSet(insertsOnly) ? QList<bench::ListQuery>() : bench::listQueries();
         for (const bench::ListQuery& q : queries) {
-            const QString plan = bench::planOf(&db, q.sql);
+            const QString plan = bench::planOf(&db, q.planSql.isEmpty() ? q.sql : q.planSql);
             out << q.title << u":\n  "_s << QString(plan).replace(u'\n', u"\n  "_s) << '\n';
             if (!q.expectedInPlan.isEmpty() && !plan.contains(q.expectedInPlan))
                 out << u"  UYARI: planda \"%1\" yok.\n"_s.arg(q.expectedInPlan);

@@ -87,7 +87,7 @@ void Dataset::open()
     if (isOpen())
         return;
     if (sourceFactory_)
-        openFromSource(RowsAtOnce);
+        openFromSource(RowsAtOnce, true);
     else if (database_)
         openFromDatabase();
     else {
@@ -132,7 +132,9 @@ void Dataset::openFromDatabase()
     transaction_->endIfOnlyRead();
 }
 
-void Dataset::openFromSource(int rowsAtOnce)
+// Loads `rowsAtOnce` rows before returning, or fewer when the first slice's time is up and
+// `timeBound` is set; the rest come in slices.
+void Dataset::openFromSource(int rowsAtOnce, bool timeBound)
 {
     endSource();
     source_ = sourceFactory_();
@@ -142,7 +144,7 @@ void Dataset::openFromSource(int rowsAtOnce)
     QElapsedTimer clock;
     clock.start();
     try {
-        while (isLoading() && rowCount() < rowsAtOnce && clock.elapsed() < SliceMilliseconds)
+        while (isLoading() && rowCount() < rowsAtOnce && (!timeBound || clock.elapsed() < SliceMilliseconds))
             fetchFromSource(std::min(SliceStep, rowsAtOnce - rowCount()));
     } catch (...) {
         endSource();
@@ -257,7 +259,7 @@ void Dataset::refresh()
         return; // an in-memory record set has nothing to re-read
     const int keep = current_;
     if (sourceFactory_)
-        openFromSource(std::max(RowsAtOnce, keep + 1)); // the current row's position is loaded again
+        openFromSource(std::max(RowsAtOnce, keep + 1), false); // back to the row the user was on
     else
         openFromDatabase();
     current_ = rowCount() == 0 ? -1 : qBound(0, keep, rowCount() - 1);

@@ -138,7 +138,7 @@ signals:
 private:
     void requireDatabase() const;
     void openFromDatabase();
-    void openFromSource(int rowsAtOnce);
+    void openFromSource(int rowsAtOnce, bool timeBound);
     void loadSlice();
     bool fetchFromSource(int count);
     void endSource();
