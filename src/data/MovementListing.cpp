@@ -23,6 +23,8 @@ using TextRef = fb::RowStore::TextRef;
 // Up to this many matching clients or case files, their keys go to the server, which then
 // reads only their movements; more of them are cheaper to sort out while the rows stream in.
 constexpr int MaxKeysSentToServer = 100;
+// The engine takes at most 1,500 values in one IN list.
+constexpr qsizetype MaxKeysInList = 1000;
 
 // Shared names by key; keys drawn from a generator are dense, so mostly a plain vector.
 class NameIndex
@@ -84,10 +86,15 @@ private:
     // Reads `select id, <names> from <table>` and hands each row with a key to `take`.
     template <typename Take>
     void readNames(const QString& sql, Take take);
+    TextRef share(fb::RowStore& rows, Joined column, const fb::Statement& names, int index) const;
+    // Reads the names of the case files that `where` picks (all when empty).
+    void readFiles(fb::RowStore& rows, const QString& where);
     std::optional<qint64> key(int column) const;
     bool kept(std::optional<qint64> client, std::optional<qint64> file) const;
-    void setName(fb::RowStore& rows, Joined column, const NameIndex& names, std::optional<qint64> key) const;
-    void addRunningBalance(fb::RowStore& rows, std::optional<qint64> client);
+    void setName(fb::RowStore& rows, int row, Joined column, const NameIndex& names, std::optional<qint64> key) const;
+    // False when the case file's names are not read (yet).
+    bool setFileNames(fb::RowStore& rows, int row, qint64 file) const;
+    void addRunningBalance(fb::RowStore& rows, int row, std::optional<qint64> client);
 
     Filter filter_;
     fb::Transaction transaction_;
@@ -104,6 +111,9 @@ private:
         std::optional<qint64> court;
     };
     std::unordered_map<qint64, FileNames> fileNames_;
+    // The case files are many: the first screenful reads only its own, the next slice all.
+    bool fetchedOnce_ = false;
+    bool allFilesRead_ = false;
 
     // The running balance holds while every row with a client has the same one.
     qint64 balance_ = 0;
@@ -204,15 +214,10 @@ std::vector<fb::Column> MovementListing::open(fb::RowStore& rows)
         layouts.push_back(fb::RowStore::specOf(c));
     rows.reset(layouts);
 
-    auto column = [&](Joined joined) { return ownColumns_ + int(joined); };
-    // Straight from the fetched message: tens of thousands of names, and the first rows wait.
-    auto share = [&](Joined joined, const fb::Statement& s, int index) {
-        return rows.shareText(column(joined), fb::detail::textAt(s.column(index), s.rowBuffer()));
-    };
     auto simple = [&](const QString& table, const QString& field, Joined joined, NameIndex& index) {
         readNames(u"select id, %1 from %2"_s.arg(field, table), [&](const fb::Statement& s) {
             if (!s.isNull(1))
-                index.add(integerAt(s, 0), share(joined, s, 1));
+                index.add(integerAt(s, 0), share(rows, joined, s, 1));
         });
     };
     simple(u"islem_turu"_s, u"islem_turu"_s, TypeName, types_);
@@ -220,21 +225,30 @@ std::vector<fb::Column> MovementListing::open(fb::RowStore& rows)
     simple(u"personel"_s, u"adi_unvani"_s, StaffName, staff_);
     simple(u"muvekkil"_s, u"adi_unvani"_s, ClientName, clientNames_);
     simple(u"mahkeme"_s, u"mahkeme"_s, CourtName, courts_);
-    readNames(u"select id, dosya_no, konusu, kapandi, mahkeme_id from dosya"_s, [&](const fb::Statement& s) {
-            FileNames& f = fileNames_[integerAt(s, 0)];
-            if (!s.isNull(1))
-                f.number = share(FileNumber, s, 1);
-            if (!s.isNull(2))
-                f.subject = share(Subject, s, 2);
-            if (!s.isNull(3))
-                f.closed = share(Closed, s, 3);
-            if (!s.isNull(4))
-                f.court = integerAt(s, 4);
-    });
-
     if (!nothingToRead_)
         movements_.execute();
     return columns;
+}
+
+// Straight from the fetched message: there are tens of thousands of names.
+TextRef MovementListing::share(fb::RowStore& rows, Joined column, const fb::Statement& names, int index) const
+{
+    return rows.shareText(ownColumns_ + int(column), fb::detail::textAt(names.column(index), names.rowBuffer()));
+}
+
+void MovementListing::readFiles(fb::RowStore& rows, const QString& where)
+{
+    readNames(u"select id, dosya_no, konusu, kapandi, mahkeme_id from dosya "_s + where, [&](const fb::Statement& s) {
+        FileNames& f = fileNames_[integerAt(s, 0)];
+        if (!s.isNull(1))
+            f.number = share(rows, FileNumber, s, 1);
+        if (!s.isNull(2))
+            f.subject = share(rows, Subject, s, 2);
+        if (!s.isNull(3))
+            f.closed = share(rows, Closed, s, 3);
+        if (!s.isNull(4))
+            f.court = integerAt(s, 4);
+    });
 }
 
 std::optional<qint64> MovementListing::key(int column) const
@@ -252,16 +266,30 @@ bool MovementListing::kept(std::optional<qint64> client, std::optional<qint64> f
     return !files_ || (file && files_->contains(*file));
 }
 
-void MovementListing::setName(fb::RowStore& rows, Joined column, const NameIndex& names,
+void MovementListing::setName(fb::RowStore& rows, int row, Joined column, const NameIndex& names,
                               std::optional<qint64> key) const
 {
     if (!key)
         return;
     if (const auto name = names.find(*key))
-        rows.setLastText(ownColumns_ + int(column), *name);
+        rows.setText(row, ownColumns_ + int(column), *name);
 }
 
-void MovementListing::addRunningBalance(fb::RowStore& rows, std::optional<qint64> client)
+bool MovementListing::setFileNames(fb::RowStore& rows, int row, qint64 file) const
+{
+    const auto it = fileNames_.find(file);
+    if (it == fileNames_.end())
+        return false;
+    const FileNames& f = it->second;
+    for (const auto& [joined, name] :
+         {std::pair{FileNumber, f.number}, std::pair{Subject, f.subject}, std::pair{Closed, f.closed}})
+        if (name)
+            rows.setText(row, ownColumns_ + int(joined), *name);
+    setName(rows, row, CourtName, courts_, f.court);
+    return true;
+}
+
+void MovementListing::addRunningBalance(fb::RowStore& rows, int row, std::optional<qint64> client)
 {
     if (client && !severalClients_) {
         if (!onlyClient_) {
@@ -277,38 +305,51 @@ void MovementListing::addRunningBalance(fb::RowStore& rows, std::optional<qint64
     const auto debit = key(debitColumn_), credit = key(creditColumn_);
     if (debit && credit)
         balance_ += *debit - *credit;
-    rows.setLastInteger(ownColumns_ + RunningBalance, balance_);
+    rows.setInteger(row, ownColumns_ + RunningBalance, balance_);
 }
 
 bool MovementListing::fetch(fb::RowStore& rows, int count)
 {
     if (nothingToRead_)
         return false;
+    if (fetchedOnce_ && !allFilesRead_) {
+        readFiles(rows, QString());
+        allFilesRead_ = true;
+    }
+    std::vector<std::pair<int, qint64>> waiting; // rows whose case file is not read yet
+    bool more = true;
     for (int n = 0; n < count; ++n) {
-        if (!movements_.fetch())
-            return false;
+        if (!movements_.fetch()) {
+            more = false;
+            break;
+        }
         const auto client = key(clientColumn_), file = key(fileColumn_);
         if (!kept(client, file))
             continue;
         rows.appendFetched(movements_);
-        setName(rows, TypeName, types_, key(typeColumn_));
-        setName(rows, ActionName, actions_, key(actionColumn_));
-        setName(rows, StaffName, staff_, key(staffColumn_));
-        setName(rows, ClientName, clientNames_, client);
-        if (file) {
-            const auto it = fileNames_.find(*file);
-            if (it != fileNames_.end()) {
-                const FileNames& f = it->second;
-                for (const auto& [joined, name] : {std::pair{FileNumber, f.number}, std::pair{Subject, f.subject},
-                                                   std::pair{Closed, f.closed}})
-                    if (name)
-                        rows.setLastText(ownColumns_ + int(joined), *name);
-                setName(rows, CourtName, courts_, f.court);
-            }
-        }
-        addRunningBalance(rows, client);
+        const int row = rows.rowCount() - 1;
+        setName(rows, row, TypeName, types_, key(typeColumn_));
+        setName(rows, row, ActionName, actions_, key(actionColumn_));
+        setName(rows, row, StaffName, staff_, key(staffColumn_));
+        setName(rows, row, ClientName, clientNames_, client);
+        if (file && !setFileNames(rows, row, *file) && !allFilesRead_)
+            waiting.emplace_back(row, *file);
+        addRunningBalance(rows, row, client);
     }
-    return true;
+    fetchedOnce_ = true;
+    if (!waiting.empty()) {
+        QSet<qint64> keys;
+        for (const auto& [row, file] : waiting)
+            keys.insert(file);
+        QStringList list;
+        for (qint64 k : keys)
+            list << QString::number(k);
+        for (qsizetype first = 0; first < list.size(); first += MaxKeysInList)
+            readFiles(rows, u"where id in (%1)"_s.arg(list.mid(first, MaxKeysInList).join(u',')));
+        for (const auto& [row, file] : waiting)
+            setFileNames(rows, row, file);
+    }
+    return more;
 }
 
 bool MovementListing::finish(fb::RowStore& rows)

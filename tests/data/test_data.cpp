@@ -72,6 +72,23 @@ QList<BalanceRow> balanceDetail(FirmDatabase& db, const QString& procedure, qint
     return rows;
 }
 
+// Two workstations signed in to one firm on a private loopback server.
+struct TwoWorkstations {
+    testsupport::FirebirdServer server;
+    QString firm;
+    FirmDatabase first, second;
+
+    bool start()
+    {
+        if (!server.start())
+            return false;
+        firm = testsupport::createServerFirm(server);
+        for (FirmDatabase* db : {&first, &second})
+            testsupport::openOnServer(*db, server, firm);
+        return true;
+    }
+};
+
 } // namespace
 
 namespace QTest {
@@ -750,12 +767,9 @@ private slots:
     {
         if (!testsupport::FirebirdServer::isInstalled())
             QSKIP("the Firebird server package is not installed");
-        testsupport::FirebirdServer server;
-        QVERIFY2(server.start(), qPrintable(server.errorString()));
-        const QString name = testsupport::createServerFirm(server);
-        FirmDatabase first, second;
-        for (FirmDatabase* db : {&first, &second})
-            testsupport::openOnServer(*db, server, name);
+        TwoWorkstations two;
+        QVERIFY2(two.start(), qPrintable(two.server.errorString()));
+        FirmDatabase &first = two.first, &second = two.second;
         testsupport::executeCommitted(first.database, u"insert into islem_turu values (1, 'Vekalet', 1)"_s);
         testsupport::executeCommitted(first.database, u"insert into muvekkil (id, adi_unvani) values (1, 'Ali')"_s);
 
@@ -769,7 +783,7 @@ private slots:
         second.cardTransaction->commitRetaining();
 
         db_ = std::make_unique<FirmDatabase>();
-        testsupport::openOnServer(*db_, server, name);
+        testsupport::openOnServer(*db_, two.server, two.firm);
         checkListsAgreeWithTheMovements();
         QCOMPARE(scalar(db_->database, u"select cast(sum(borcu) * 100 as integer) from hareket_bakiye where muvekkil_id = 1"_s), 32100);
         QCOMPARE(scalar(db_->database, u"select count(*) from dosya_hareket where muvekkil_id = 1"_s), 6);
@@ -782,12 +796,9 @@ private slots:
     {
         if (!testsupport::FirebirdServer::isInstalled())
             QSKIP("the Firebird server package is not installed");
-        testsupport::FirebirdServer server;
-        QVERIFY2(server.start(), qPrintable(server.errorString()));
-        const QString name = testsupport::createServerFirm(server);
-        FirmDatabase first, second;
-        for (FirmDatabase* db : {&first, &second})
-            testsupport::openOnServer(*db, server, name);
+        TwoWorkstations two;
+        QVERIFY2(two.start(), qPrintable(two.server.errorString()));
+        FirmDatabase &first = two.first, &second = two.second;
         const qint64 id = addRow(first.clients.record, {{u"ADI_UNVANI"_s, u"Ali"_s}});
         first.cardTransaction->commitRetaining();
 

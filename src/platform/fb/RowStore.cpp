@@ -365,18 +365,18 @@ RowStore::TextRef RowStore::shareText(int column, std::string_view utf8)
     return columns_[size_t(column)]->arena.add(utf8);
 }
 
-void RowStore::setLastText(int column, TextRef text)
+void RowStore::setText(int row, int column, TextRef text)
 {
     ColumnData& c = *columns_[size_t(column)];
-    const std::uint32_t p = physicalRows_ - 1;
+    const std::uint32_t p = order_[size_t(row)];
     c.setNull(p, false);
     put<std::uint32_t>(c.cells.at(p), text);
 }
 
-void RowStore::setLastInteger(int column, qint64 value)
+void RowStore::setInteger(int row, int column, qint64 value)
 {
     ColumnData& c = *columns_[size_t(column)];
-    const std::uint32_t p = physicalRows_ - 1;
+    const std::uint32_t p = order_[size_t(row)];
     c.setNull(p, false);
     c.putInteger(p, value, physicalRows_);
 }

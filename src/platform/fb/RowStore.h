@@ -53,9 +53,9 @@ public:
     // joined from small tables cost four bytes a row.
     using TextRef = std::uint32_t;
     TextRef shareText(int column, std::string_view utf8);
-    // Values of the last appended row.
-    void setLastText(int column, TextRef text);
-    void setLastInteger(int column, qint64 value);
+    // One value of a row, without copying the row.
+    void setText(int row, int column, TextRef text);
+    void setInteger(int row, int column, qint64 value);
     // Every row's value of the column becomes null.
     void clearColumn(int column);
     void insertRow(int position, const std::vector<QVariant>& values);
