@@ -162,7 +162,7 @@ void CaseFilesPage::runQuery()
     query.groupId = text(u"GRUP_ID"_s);
     query.staffId = staff.isNull() ? QString() : staff.asString();
     query.closed = text(u"KAPANDI"_s);
-    db().caseFiles.list->replaceSelect(data::caseFileListQuery(query));
+    db().caseFiles.list->openFrom(data::caseFileList(*db().database, query), fb::Dataset::Loading::AllAtOnce);
 }
 
 void CaseFilesPage::openRecord(kit::RecordMode mode, qint64 key)

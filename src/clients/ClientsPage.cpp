@@ -116,7 +116,7 @@ void ClientsPage::runQuery()
     filter.refresh(); // writes a pending edit of the filter record
     const QString name = filter.field(u"UNVANI"_s).asString();
     const QString group = filter.field(u"GRUP_ID"_s).asString();
-    db().clients.list->replaceSelect(data::clientListQuery(name, group));
+    db().clients.list->openFrom(data::clientList(*db().database, name, group), fb::Dataset::Loading::AllAtOnce);
 }
 
 void ClientsPage::openRecord(kit::RecordMode mode, qint64 key)

@@ -68,16 +68,35 @@ void addMaintainedBalances(fb::Database& database)
     transaction.commit();
 }
 
-// Version 3: the index that gives movements in date order without a sort. Made only when
-// missing, so an upgrade cut short after it can run again.
-void addAscendingDateIndex(fb::Database& database)
+// Version 3: the index that gives movements in date order without a sort, and balance rows
+// without indexes, which cost a movement's write little. Each step is skipped when done, so an
+// upgrade cut short can run again.
+void prepareForStreamedLists(fb::Database& database)
 {
     fb::Transaction transaction(&database);
-    if (scalar(database, transaction,
-               u"select count(*) from rdb$indices where rdb$index_name = 'IX_DOSYA_HAREKET_TARIH'"_s) == 0) {
-        execute(database, transaction, u"create index ix_dosya_hareket_tarih on dosya_hareket (tarih, id)"_s);
+    auto exists = [&](const QString& sql) { return scalar(database, transaction, sql) > 0; };
+    auto indexExists = [&](const QString& name) {
+        return exists(u"select count(*) from rdb$indices where rdb$index_name = '%1'"_s.arg(name));
+    };
+    auto ddl = [&](const QString& sql) {
+        execute(database, transaction, sql);
         transaction.commit();
-    }
+    };
+    if (!indexExists(u"IX_DOSYA_HAREKET_TARIH"_s))
+        ddl(u"create index ix_dosya_hareket_tarih on dosya_hareket (tarih, id)"_s);
+    for (const QString& index : {u"IX_HAREKET_BAKIYE_MUVEKKIL_ID"_s, u"IX_HAREKET_BAKIYE_DOSYA_ID"_s})
+        if (indexExists(index))
+            ddl(u"drop index "_s + index);
+    fb::Statement primaryKey(&database, &transaction);
+    primaryKey.setSql(u"select rdb$constraint_name from rdb$relation_constraints "
+                      u"where rdb$relation_name = 'HAREKET_BAKIYE' and rdb$constraint_type = 'PRIMARY KEY'"_s);
+    primaryKey.execute();
+    const QString constraint = primaryKey.fetch() ? primaryKey.value(0).toString().trimmed() : QString();
+    primaryKey.close();
+    if (!constraint.isEmpty())
+        ddl(u"alter table hareket_bakiye drop constraint "_s + constraint);
+    transaction.commit();
+    fb::runScript(&database, resourceScript(u"firm-balance-compaction.sql"_s));
     setVersion(database, transaction, 3);
     transaction.commit();
 }
@@ -124,7 +143,7 @@ void upgrade(fb::Database& database)
         if (from < 2)
             addMaintainedBalances(database);
         if (from < 3)
-            addAscendingDateIndex(database);
+            prepareForStreamedLists(database);
     } catch (const fb::Error& e) {
         refuse(e.message());
     }

@@ -10,7 +10,8 @@ namespace firmschema {
 
 // 1: the tables, the debit/credit trigger and the balance detail procedures.
 // 2: maintained balances (HAREKET_BAKIYE, its trigger and its compaction procedure).
-// 3: the ascending (TARIH, ID) index of movements, which streamed listings read in.
+// 3: the ascending (TARIH, ID) index of movements, which streamed listings read in, and
+//    balance rows without indexes, summed by the lists in one read.
 inline constexpr int CurrentVersion = 3;
 
 int version(fb::Database& database);

@@ -1,5 +1,6 @@
 #include "data/ListSql.h"
 
+#include "data/BalancedList.h"
 #include "data/FilterCondition.h"
 
 using namespace Qt::StringLiterals;
@@ -10,13 +11,9 @@ QString clientListQuery(const QString& nameFragment, const QString& groupId)
 {
     QString sql = u"select "
                   u"    muvekkil.*, "
-                  u"    muvekkil_grup.muvekkli_grup, "
-                  u"    coalesce(b.borcu, 0) as borcu, coalesce(b.alacagi, 0) as alacagi, "
-                  u"    coalesce(b.borcu - b.alacagi, 0) as bakiye "
+                  u"    muvekkil_grup.muvekkli_grup "
                   u"from muvekkil "
                   u"   left join muvekkil_grup on (muvekkil.muvekkil_grup = muvekkil_grup.id) "
-                  u"   left join (select muvekkil_id, sum(borcu) as borcu, sum(alacagi) as alacagi "
-                  u"              from hareket_bakiye group by muvekkil_id) b on (b.muvekkil_id = muvekkil.id) "
                   u"   where 1=1 "_s;
     sql += textContainsCondition(u"ADI_UNVANI"_s, nameFragment);
     // The group arrives as text; only a whole number can be a group's key.
@@ -31,12 +28,8 @@ QString caseFileListQuery(const CaseFileFilter& filter)
                   u"    muvekkil_grup.muvekkli_grup, "
                   u"    personel.adi_unvani,  "
                   u"    muvekkil.adi_unvani as muvekkil, "
-                  u"    mahkeme.mahkeme, "
-                  u"    coalesce(b.borcu, 0) as borcu, coalesce(b.alacagi, 0) as alacagi, "
-                  u"    coalesce(b.borcu - b.alacagi, 0) as bakiye "
+                  u"    mahkeme.mahkeme "
                   u"from dosya "
-                  u"   left join (select dosya_id, sum(borcu) as borcu, sum(alacagi) as alacagi "
-                  u"              from hareket_bakiye group by dosya_id) b on (b.dosya_id = dosya.id) "
                   u"   left join muvekkil on (dosya.muvekkil_id = muvekkil.id)   "
                   u"   left join muvekkil_grup on (muvekkil.muvekkil_grup = muvekkil_grup.id) "
                   u"   left join personel on (dosya.personel_id = personel.id) "
@@ -50,6 +43,20 @@ QString caseFileListQuery(const CaseFileFilter& filter)
     if (filter.closed == u"True"_s || filter.closed == u"False"_s)
         sql += u" and dosya.kapandi = '%1'"_s.arg(filter.closed);
     return sql + u" order by dosya_no collate pxw_turk"_s;
+}
+
+fb::RowSourceFactory clientList(fb::Database& database, const QString& nameFragment, const QString& groupId)
+{
+    return [&database, select = clientListQuery(nameFragment, groupId)] {
+        return balancedList(database, select, BalanceOf::Client);
+    };
+}
+
+fb::RowSourceFactory caseFileList(fb::Database& database, const CaseFileFilter& filter)
+{
+    return [&database, select = caseFileListQuery(filter)] {
+        return balancedList(database, select, BalanceOf::CaseFile);
+    };
 }
 
 } // namespace data

@@ -113,15 +113,16 @@ private:
     // of the movements give them: the two must always be equal.
     void checkListsAgreeWithTheMovements()
     {
-        auto compare = [&](const QString& listSql, const QString& sumSql) {
-            fb::Transaction tr(db_->database);
-            fb::Statement list(db_->database, &tr), sums(db_->database, &tr);
-            list.setSql(listSql);
-            list.execute();
+        auto compare = [&](fb::Dataset& list, const fb::RowSourceFactory& listing, const QString& sumSql) {
+            list.openFrom(listing, fb::Dataset::Loading::AllAtOnce);
             QMap<qint64, QPair<qint64, qint64>> listed;
-            while (list.fetch())
-                listed[list.value(u"ID"_s).toLongLong()] = {list.value(u"BORCU"_s).toLongLong(),
-                                                            list.value(u"ALACAGI"_s).toLongLong()};
+            const int id = list.fieldIndex(u"ID"_s), debit = list.fieldIndex(u"BORCU"_s),
+                      credit = list.fieldIndex(u"ALACAGI"_s);
+            for (int r = 0; r < list.rowCount(); ++r)
+                listed[list.rows().integer(r, id)] = {list.rows().integer(r, debit), list.rows().integer(r, credit)};
+            list.close();
+            fb::Transaction tr(db_->database);
+            fb::Statement sums(db_->database, &tr);
             sums.setSql(sumSql);
             sums.execute();
             QMap<qint64, QPair<qint64, qint64>> summed;
@@ -130,10 +131,10 @@ private:
             tr.commit();
             QCOMPARE(listed, summed);
         };
-        compare(data::clientListQuery(QString(), QString()),
+        compare(*db_->clients.list, data::clientList(*db_->database, QString(), QString()),
                 u"select m.id, coalesce(sum(h.borcu), 0), coalesce(sum(h.alacagi), 0) from muvekkil m "
                 u"left join dosya_hareket h on h.muvekkil_id = m.id group by m.id"_s);
-        compare(data::caseFileListQuery({}),
+        compare(*db_->caseFiles.list, data::caseFileList(*db_->database, {}),
                 u"select d.id, coalesce(sum(h.borcu), 0), coalesce(sum(h.alacagi), 0) from dosya d "
                 u"left join dosya_hareket h on h.dosya_id = d.id group by d.id"_s);
     }
@@ -548,7 +549,7 @@ private slots:
             joined.replaceSelect(data::movementlist::joinedQuery(filter));
 
             fb::Dataset& streamed = *db_->movements.list;
-            streamed.openStreamed([&] { return data::movementlist::streamedListing(*db_->database, filter); });
+            streamed.openFrom([&] { return data::movementlist::streamedListing(*db_->database, filter); }, fb::Dataset::Loading::InSlices);
             streamed.fetchAll();
             QVERIFY2(streamed.fieldNames() == joined.fieldNames(), name);
             const QList<QVariantList> expected = rowsOf(joined), got = rowsOf(streamed);
@@ -576,7 +577,7 @@ private slots:
         auto listing = [&] { return data::movementlist::streamedListing(*db_->database, {}); };
 
         // The event loop brings the rest after the first screenful.
-        list.openStreamed(listing);
+        list.openFrom(listing, fb::Dataset::Loading::InSlices);
         QVERIFY(list.isLoading());
         QVERIFY(list.rowCount() > 0 && list.rowCount() < all.size());
         QTRY_VERIFY(!list.isLoading());
@@ -587,7 +588,7 @@ private slots:
 
         // Stopped at once, it keeps what came: the first rows of the full listing.
         finished.clear();
-        list.openStreamed(listing);
+        list.openFrom(listing, fb::Dataset::Loading::InSlices);
         const int shown = list.rowCount();
         list.stopLoading();
         QCOMPARE(finished.count(), 1);

@@ -2,6 +2,7 @@
 
 #include "data/ListSql.h"
 #include "data/MovementListQuery.h"
+#include "data/MovementListing.h"
 
 using namespace Qt::StringLiterals;
 
@@ -9,12 +10,12 @@ namespace bench {
 
 namespace {
 
-// The case file tab's query as entering the tab runs it: open files only.
-QString openCaseFiles()
+// The case file tab's list as entering the tab reads it: open files only.
+data::CaseFileFilter openCaseFiles()
 {
     data::CaseFileFilter openOnly;
     openOnly.closed = u"False"_s;
-    return data::caseFileListQuery(openOnly);
+    return openOnly;
 }
 
 // "Sorgula" with a client's name typed, as a user looks for one client's movements.
@@ -40,7 +41,10 @@ ListQuery streamed(const QString& title, const data::movementlist::Filter& filte
     q.title = title;
     q.sql = data::movementlist::joinedQuery(filter);
     q.expectedInPlan = u"ORDER IX_DOSYA_HAREKET_TARIH)"_s;
-    q.streamed = filter;
+    q.source = [filter](fb::Database& db) -> fb::RowSourceFactory {
+        return [&db, filter] { return data::movementlist::streamedListing(db, filter); };
+    };
+    q.streamed = true;
     q.planSql = u"select dosya_hareket.* from dosya_hareket order by dosya_hareket.TARIH, dosya_hareket.ID"_s;
     return q;
 }
@@ -53,18 +57,23 @@ QList<ListQuery> listQueries()
     all.floorSql = u"select * from dosya_hareket order by tarih, id"_s;
     all.aim = u"all_movements_vs_floor"_s;
     all.aimLimit = 1.5;
+    // The floors are the lists' own rows in no particular order.
+    ListQuery clients{u"Müvekkil listesi"_s, data::clientListQuery(QString(), QString()), {},
+                      u"select muvekkil.*, muvekkil_grup.muvekkli_grup from muvekkil "
+                      u"left join muvekkil_grup on (muvekkil.muvekkil_grup = muvekkil_grup.id)"_s,
+                      u"clients_vs_floor"_s, 2.0};
+    clients.source = [](fb::Database& db) { return data::clientList(db, QString(), QString()); };
+    ListQuery files{u"Dosya listesi (açık)"_s, data::caseFileListQuery(openCaseFiles()), {},
+                    u"select dosya.*, muvekkil_grup.muvekkli_grup, personel.adi_unvani, muvekkil.adi_unvani as muvekkil, "
+                    u"mahkeme.mahkeme from dosya left join muvekkil on (dosya.muvekkil_id = muvekkil.id) "
+                    u"left join muvekkil_grup on (muvekkil.muvekkil_grup = muvekkil_grup.id) "
+                    u"left join personel on (dosya.personel_id = personel.id) "
+                    u"left join mahkeme on (dosya.mahkeme_id = mahkeme.id) where dosya.kapandi = 'False'"_s,
+                    u"open_files_vs_floor"_s, 1.5};
+    files.source = [](fb::Database& db) { return data::caseFileList(db, openCaseFiles()); };
     return {
-        {u"Müvekkil listesi"_s, data::clientListQuery(QString(), QString()), {},
-         u"select muvekkil.*, muvekkil_grup.muvekkli_grup from muvekkil "
-         u"left join muvekkil_grup on (muvekkil.muvekkil_grup = muvekkil_grup.id)"_s,
-         u"clients_vs_floor"_s, 2.0},
-        {u"Dosya listesi (açık)"_s, openCaseFiles(), {},
-         u"select dosya.*, muvekkil_grup.muvekkli_grup, personel.adi_unvani, muvekkil.adi_unvani as muvekkil, "
-         u"mahkeme.mahkeme from dosya left join muvekkil on (dosya.muvekkil_id = muvekkil.id) "
-         u"left join muvekkil_grup on (muvekkil.muvekkil_grup = muvekkil_grup.id) "
-         u"left join personel on (dosya.personel_id = personel.id) "
-         u"left join mahkeme on (dosya.mahkeme_id = mahkeme.id) where dosya.kapandi = 'False'"_s,
-         u"open_files_vs_floor"_s, 1.5},
+        clients,
+        files,
         all,
         {u"Son 10 (giriş)"_s, data::movementlist::lastMovements(10, true), u"ORDER IX_DOSYA_HAREKET_TARIH_DESC"_s,
          QString(), QString()},

@@ -1,14 +1,17 @@
 #pragma once
-#include "data/MovementListQuery.h"
+#include "fb/RowSource.h"
 
 #include <QList>
 #include <QString>
-#include <optional>
+#include <functional>
+
+namespace fb { class Database; }
 
 namespace bench {
 
-// A list statement as the tabs build it when they are entered. A streamed listing is measured
-// as the tab loads it; its `sql` is the same listing joined by the engine, for comparison.
+// A list as the tabs read it when they are entered. A list read through a row source is
+// measured as the tab loads it, and its `sql` is fetched plainly beside it: the list's own rows
+// for the client and case file lists, the listing joined by the engine for the movements.
 struct ListQuery {
     QString title;
     QString sql;
@@ -16,7 +19,8 @@ struct ListQuery {
     QString floorSql;       // the list's own rows alone, fetched plainly: what the list can't beat
     QString aim;            // the name of its AIM line against the floor; empty when none
     double aimLimit = 0;
-    std::optional<data::movementlist::Filter> streamed = std::nullopt;
+    std::function<fb::RowSourceFactory(fb::Database&)> source = nullptr;
+    bool streamed = false;       // loaded in slices: timed to the last row and to the first screenful
     QString planSql = QString(); // the statement whose plan is shown, when not `sql`
 };
 

@@ -165,11 +165,11 @@ DatasetRun datasetOpen(fb::Database* database, const QString& sql)
     return measuredOpen(dataset, [&] { dataset.open(); });
 }
 
-DatasetRun streamedOpen(const fb::RowSourceFactory& listing)
+DatasetRun sourcedOpen(const fb::RowSourceFactory& listing, fb::Dataset::Loading loading)
 {
     fb::Dataset dataset(u"bench"_s);
     return measuredOpen(dataset, [&] {
-        dataset.openStreamed(listing);
+        dataset.openFrom(listing, loading);
         dataset.fetchAll();
     });
 }
@@ -178,7 +178,7 @@ double streamedFirstRowsMs(const fb::RowSourceFactory& listing)
 {
     fb::Dataset dataset(u"bench"_s);
     const auto start = Clock::now();
-    dataset.openStreamed(listing); // returns with the first screenful
+    dataset.openFrom(listing, fb::Dataset::Loading::InSlices); // returns with the first screenful
     const double ms = msSince(start);
     dataset.close();
     return ms;

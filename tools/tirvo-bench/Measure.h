@@ -1,4 +1,5 @@
 #pragma once
+#include "fb/Dataset.h"
 #include "fb/RowSource.h"
 
 #include <QString>
@@ -30,8 +31,8 @@ struct DatasetRun {
 PlainRun plainFetch(fb::Database* database, const QString& sql);
 DatasetRun datasetOpen(fb::Database* database, const QString& sql);
 
-// A dataset opened on a streamed listing and loaded to its last row.
-DatasetRun streamedOpen(const fb::RowSourceFactory& listing);
+// A dataset opened on a row source and loaded to its last row, as `loading` says.
+DatasetRun sourcedOpen(const fb::RowSourceFactory& listing, fb::Dataset::Loading loading);
 
 // Milliseconds from executing a statement to its `rows`-th row (or its last, if fewer).
 double firstRowsMs(fb::Database* database, const QString& sql, int rows);

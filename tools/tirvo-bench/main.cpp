@@ -3,7 +3,7 @@
 // so the cost of our data layer shows as a ratio. Also reports the memory the rows take.
 #include "ListQueries.h"
 #include "data/FirmSchema.h"
-#include "data/MovementListing.h"
+#include "fb/Dataset.h"
 #include "Measure.h"
 #include "SyntheticFirm.h"
 
@@ -46,13 +46,12 @@ Figures measure(fb::Database* db, const bench::ListQuery& query)
 {
     Figures f;
     f.title = query.title;
-    fb::RowSourceFactory listing;
-    if (query.streamed)
-        listing = [db, filter = *query.streamed] { return data::movementlist::streamedListing(*db, filter); };
+    const fb::RowSourceFactory listing = query.source ? query.source(*db) : nullptr;
+    const auto loading = query.streamed ? fb::Dataset::Loading::InSlices : fb::Dataset::Loading::AllAtOnce;
     // A streamed listing's joined select is only the comparison, and slow: it runs once.
     const int plainRuns = query.streamed ? 1 : Runs;
     if (listing) // warms the page cache
-        bench::streamedOpen(listing);
+        bench::sourcedOpen(listing, loading);
     else
         bench::plainFetch(db, query.sql);
     for (int run = 0; run < Runs; ++run) {
@@ -61,7 +60,7 @@ Figures measure(fb::Database* db, const bench::ListQuery& query)
             if (run == 0 || plain.ms < f.plain.ms)
                 f.plain = plain;
         }
-        const bench::DatasetRun dataset = listing ? bench::streamedOpen(listing) : bench::datasetOpen(db, query.sql);
+        const bench::DatasetRun dataset = listing ? bench::sourcedOpen(listing, loading) : bench::datasetOpen(db, query.sql);
         if (run == 0)
             f.dataset = dataset;
         else
@@ -74,7 +73,7 @@ Figures measure(fb::Database* db, const bench::ListQuery& query)
             f.floorMs = run == 0 ? ms : std::min(f.floorMs, ms);
         }
     }
-    f.first100Ms = listing ? bench::streamedFirstRowsMs(listing) : bench::firstRowsMs(db, query.sql, 100);
+    f.first100Ms = query.streamed ? bench::streamedFirstRowsMs(listing) : bench::firstRowsMs(db, query.sql, 100);
     return f;
 }
 

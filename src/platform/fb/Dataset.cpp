@@ -5,6 +5,7 @@
 #include "Transaction.h"
 
 #include <QElapsedTimer>
+#include <climits>
 
 using namespace Qt::StringLiterals;
 
@@ -87,7 +88,7 @@ void Dataset::open()
     if (isOpen())
         return;
     if (sourceFactory_)
-        openFromSource(RowsAtOnce, true);
+        openFromSource(loading_ == Loading::InSlices ? RowsAtOnce : INT_MAX, loading_ == Loading::InSlices);
     else if (database_)
         openFromDatabase();
     else {
@@ -137,13 +138,13 @@ void Dataset::openFromDatabase()
 void Dataset::openFromSource(int rowsAtOnce, bool timeBound)
 {
     endSource();
-    source_ = sourceFactory_();
-    RowStore rows;
-    fields_ = source_->open(rows);
-    rows_ = std::move(rows);
     QElapsedTimer clock;
     clock.start();
     try {
+        source_ = sourceFactory_();
+        RowStore rows;
+        fields_ = source_->open(rows);
+        rows_ = std::move(rows);
         while (isLoading() && rowCount() < rowsAtOnce && (!timeBound || clock.elapsed() < SliceMilliseconds))
             fetchFromSource(std::min(SliceStep, rowsAtOnce - rowCount()));
     } catch (...) {
@@ -203,11 +204,12 @@ void Dataset::loadSlice()
         emit loadingFinished(true);
 }
 
-void Dataset::openStreamed(RowSourceFactory factory)
+void Dataset::openFrom(RowSourceFactory factory, Loading loading)
 {
     close();
     selectSql_.clear();
     sourceFactory_ = std::move(factory);
+    loading_ = loading;
     open();
 }
 
@@ -259,7 +261,8 @@ void Dataset::refresh()
         return; // an in-memory record set has nothing to re-read
     const int keep = current_;
     if (sourceFactory_)
-        openFromSource(std::max(RowsAtOnce, keep + 1), false); // back to the row the user was on
+        openFromSource(loading_ == Loading::InSlices ? std::max(RowsAtOnce, keep + 1) : INT_MAX,
+                       false); // at least back to the row the user was on
     else
         openFromDatabase();
     current_ = rowCount() == 0 ? -1 : qBound(0, keep, rowCount() - 1);

@@ -64,10 +64,11 @@ public:
     bool isOpen() const { return state_ != State::Inactive; }
     // Closes, sets a new select text and opens.
     void replaceSelect(const QString& sql);
-    // Closes and opens on rows from sources the factory makes (one per open and refresh): the
-    // first rows at once, the rest in slices of a few tens of milliseconds while the event
-    // loop runs, each announced by rowsAppended and the end by loadingFinished.
-    void openStreamed(RowSourceFactory factory);
+    // Closes and opens on rows from sources the factory makes (one per open and refresh): all
+    // at once, or the first rows at once and the rest in slices of a few tens of milliseconds
+    // while the event loop runs, each announced by rowsAppended and the end by loadingFinished.
+    enum class Loading { AllAtOnce, InSlices };
+    void openFrom(RowSourceFactory factory, Loading loading);
     bool isLoading() const { return source_ != nullptr; }
     // Ends the loading and keeps the rows loaded so far.
     void stopLoading();
@@ -166,6 +167,7 @@ private:
     QVariant masterValue_;
 
     RowSourceFactory sourceFactory_;
+    Loading loading_ = Loading::InSlices;
     std::unique_ptr<RowSource> source_; // while rows are still coming
     QTimer sliceTimer_;
 
