@@ -63,7 +63,7 @@ qint64 integerAt(const fb::Statement& s, int column)
 }
 
 // The result columns the names fill, after the movement's own.
-enum Joined { TypeName, ActionName, StaffName, ClientName, FileNumber, CourtName, Subject, Closed, RunningBalance, JoinedCount };
+enum Joined { TypeName, ActionName, StaffName, ClientName, FileNumber, CourtName, Subject, Closed, RunningBalance };
 
 class MovementListing final : public fb::RowSource
 {

@@ -237,7 +237,8 @@ void MovementsPage::listStreamed(const data::movementlist::Filter& filter, std::
     movementsGrid_->clearFilters();
     doneMessage_ = std::move(doneMessage);
     fb::Database* database = db().database;
-    db().movements.list->openFrom([database, filter] { return data::movementlist::streamedListing(*database, filter); }, fb::Dataset::Loading::InSlices);
+    db().movements.list->openFrom([database, filter] { return data::movementlist::streamedListing(*database, filter); },
+                                  fb::Dataset::Loading::InSlices);
     showLoadingCount();
 }
 

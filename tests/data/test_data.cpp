@@ -549,7 +549,8 @@ private slots:
             joined.replaceSelect(data::movementlist::joinedQuery(filter));
 
             fb::Dataset& streamed = *db_->movements.list;
-            streamed.openFrom([&] { return data::movementlist::streamedListing(*db_->database, filter); }, fb::Dataset::Loading::InSlices);
+            streamed.openFrom([&] { return data::movementlist::streamedListing(*db_->database, filter); },
+                              fb::Dataset::Loading::InSlices);
             streamed.fetchAll();
             QVERIFY2(streamed.fieldNames() == joined.fieldNames(), name);
             const QList<QVariantList> expected = rowsOf(joined), got = rowsOf(streamed);
@@ -786,7 +787,9 @@ private slots:
         db_ = std::make_unique<FirmDatabase>();
         testsupport::openOnServer(*db_, two.server, two.firm);
         checkListsAgreeWithTheMovements();
-        QCOMPARE(scalar(db_->database, u"select cast(sum(borcu) * 100 as integer) from hareket_bakiye where muvekkil_id = 1"_s), 32100);
+        QCOMPARE(scalar(db_->database,
+                        u"select cast(sum(borcu) * 100 as integer) from hareket_bakiye where muvekkil_id = 1"_s),
+                 32100);
         QCOMPARE(scalar(db_->database, u"select count(*) from dosya_hareket where muvekkil_id = 1"_s), 6);
         db_.reset();
         first.close();
