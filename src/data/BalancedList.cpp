@@ -4,7 +4,10 @@
 #include "fb/RowStore.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
+#include "text/TurkishCollation.h"
 
+#include <algorithm>
+#include <numeric>
 #include <unordered_map>
 
 using namespace Qt::StringLiterals;
@@ -16,8 +19,8 @@ namespace {
 class BalancedList final : public fb::RowSource
 {
 public:
-    BalancedList(fb::Database& database, const QString& select, BalanceOf balanceOf)
-        : select_(select), key_(balanceOf == BalanceOf::Client ? u"muvekkil_id"_s : u"dosya_id"_s),
+    BalancedList(fb::Database& database, const QString& select, BalanceOf balanceOf, const QString& orderBy)
+        : select_(select), key_(balanceOf == BalanceOf::Client ? u"muvekkil_id"_s : u"dosya_id"_s), orderBy_(orderBy),
           transaction_(&database), rows_(&database, &transaction_)
     {
         transaction_.setSnapshot(true);
@@ -70,11 +73,20 @@ public:
         return true;
     }
 
-    bool finish(fb::RowStore&) override
+    bool finish(fb::RowStore& rows) override
     {
         rows_.close();
         transaction_.commit();
-        return false;
+        const std::vector<qint64> ranks = fb::textRanks(rows, rows_.columnIndex(orderBy_), platform::turkishCollator());
+        std::vector<int> positions(std::size_t(rows.rowCount()));
+        std::iota(positions.begin(), positions.end(), 0);
+        std::sort(positions.begin(), positions.end(), [&](int a, int b) {
+            if (ranks[std::size_t(a)] != ranks[std::size_t(b)])
+                return ranks[std::size_t(a)] < ranks[std::size_t(b)];
+            return rows.integer(a, idColumn_) < rows.integer(b, idColumn_);
+        });
+        rows.reorder(positions);
+        return true;
     }
 
 private:
@@ -87,6 +99,7 @@ private:
 
     QString select_;
     QString key_;
+    QString orderBy_;
     fb::Transaction transaction_;
     fb::Statement rows_;
     std::unordered_map<qint64, std::pair<qint64, qint64>> sums_;
@@ -96,9 +109,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<fb::RowSource> balancedList(fb::Database& database, const QString& select, BalanceOf balanceOf)
+std::unique_ptr<fb::RowSource> balancedList(fb::Database& database, const QString& select, BalanceOf balanceOf,
+                                            const QString& orderBy)
 {
-    return std::make_unique<BalancedList>(database, select, balanceOf);
+    return std::make_unique<BalancedList>(database, select, balanceOf, orderBy);
 }
 
 } // namespace data

@@ -12,9 +12,12 @@ namespace data {
 enum class BalanceOf { Client, CaseFile };
 
 // A list's own rows from `select`, each with its debit, credit and balance appended (BORCU,
-// ALACAGI, BAKIYE; 0 without movements). The balance rows are summed in one grouped read of
-// their table and joined to the rows by ID in memory: joined in the engine, they were summed
-// again for every row. Rows and sums are read in one read-only snapshot, so they agree.
-std::unique_ptr<fb::RowSource> balancedList(fb::Database& database, const QString& select, BalanceOf balanceOf);
+// ALACAGI, BAKIYE; 0 without movements), in the Turkish order of the text column `orderBy`
+// (empty ones first, ties by ID). The balance rows are summed in one grouped read of their
+// table and joined to the rows by ID in memory: joined in the engine, they were summed again
+// for every row. The order is made in memory too, where it costs a fraction of the engine's
+// sort. Rows and sums are read in one read-only snapshot, so they agree.
+std::unique_ptr<fb::RowSource> balancedList(fb::Database& database, const QString& select, BalanceOf balanceOf,
+                                            const QString& orderBy);
 
 } // namespace data

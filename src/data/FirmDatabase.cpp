@@ -140,6 +140,9 @@ void FirmDatabase::open(const QString& databaseName)
 
 void FirmDatabase::close()
 {
+    // A list still loading reads through a cursor of its own, which the connection takes along.
+    for (fb::Dataset* list : {clients.list, caseFiles.list, movements.list})
+        list->stopLoading();
     database->close();
 }
 

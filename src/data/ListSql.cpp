@@ -18,7 +18,7 @@ QString clientListQuery(const QString& nameFragment, const QString& groupId)
     sql += textContainsCondition(u"ADI_UNVANI"_s, nameFragment);
     // The group arrives as text; only a whole number can be a group's key.
     sql += keyEqualsCondition(u"MUVEKKIL_GRUP"_s, groupId);
-    return sql + u" order by ADI_UNVANI collate pxw_turk"_s;
+    return sql;
 }
 
 QString caseFileListQuery(const CaseFileFilter& filter)
@@ -42,20 +42,20 @@ QString caseFileListQuery(const CaseFileFilter& filter)
     // The state comes from a fixed choice; anything else lists every file.
     if (filter.closed == u"True"_s || filter.closed == u"False"_s)
         sql += u" and dosya.kapandi = '%1'"_s.arg(filter.closed);
-    return sql + u" order by dosya_no collate pxw_turk"_s;
+    return sql;
 }
 
 fb::RowSourceFactory clientList(fb::Database& database, const QString& nameFragment, const QString& groupId)
 {
     return [&database, select = clientListQuery(nameFragment, groupId)] {
-        return balancedList(database, select, BalanceOf::Client);
+        return balancedList(database, select, BalanceOf::Client, u"ADI_UNVANI"_s);
     };
 }
 
 fb::RowSourceFactory caseFileList(fb::Database& database, const CaseFileFilter& filter)
 {
     return [&database, select = caseFileListQuery(filter)] {
-        return balancedList(database, select, BalanceOf::CaseFile);
+        return balancedList(database, select, BalanceOf::CaseFile, u"DOSYA_NO"_s);
     };
 }
 

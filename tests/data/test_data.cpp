@@ -398,8 +398,8 @@ private slots:
         for (const QString& n : names)
             addRow(db_->clients.record, {{u"ADI_UNVANI"_s, n}});
         db_->cardTransaction->commitRetaining();
-        db_->clients.list->replaceSelect(data::FirmDatabase::clientSelect()
-                                               + u" order by ADI_UNVANI collate pxw_turk"_s);
+        db_->clients.list->openFrom(data::clientList(*db_->database, QString(), QString()),
+                                    fb::Dataset::Loading::AllAtOnce);
         QStringList got;
         for (int r = 0; r < db_->clients.list->rowCount(); ++r)
             got << db_->clients.list->rows().text(r, db_->clients.list->fieldIndex(u"ADI_UNVANI"_s));

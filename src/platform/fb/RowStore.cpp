@@ -4,8 +4,12 @@
 
 #include <ibase.h>
 
+#include <QCollator>
+
 #include <algorithm>
 #include <cstring>
+#include <numeric>
+#include <unordered_map>
 
 namespace fb {
 
@@ -438,6 +442,50 @@ void RowStore::setRow(int position, const std::vector<QVariant>& values)
 void RowStore::removeRow(int position)
 {
     order_.erase(order_.begin() + position);
+}
+
+void RowStore::reorder(const std::vector<int>& positions)
+{
+    std::vector<std::uint32_t> order;
+    order.reserve(positions.size());
+    for (const int position : positions)
+        order.push_back(order_[size_t(position)]);
+    order_ = std::move(order);
+}
+
+std::vector<qint64> textRanks(const RowStore& rows, int column, const QCollator& collator)
+{
+    const int n = rows.rowCount();
+    std::vector<qint64> ranks(std::size_t(n), NullRank);
+    std::unordered_map<std::string_view, int> ids;
+    std::vector<std::string_view> distinct;
+    std::vector<int> rowIds(std::size_t(n), -1);
+    for (int row = 0; row < n; ++row) {
+        if (rows.isNull(row, column))
+            continue;
+        const std::string_view text = rows.utf8(row, column);
+        const auto [it, added] = ids.try_emplace(text, int(distinct.size()));
+        if (added)
+            distinct.push_back(text);
+        rowIds[std::size_t(row)] = it->second;
+    }
+    std::vector<QCollatorSortKey> collated;
+    collated.reserve(distinct.size());
+    for (const std::string_view text : distinct)
+        collated.push_back(collator.sortKey(QString::fromUtf8(text.data(), qsizetype(text.size()))));
+    std::vector<int> order(distinct.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const int byCollation = collated[std::size_t(a)].compare(collated[std::size_t(b)]);
+        return byCollation != 0 ? byCollation < 0 : distinct[std::size_t(a)] < distinct[std::size_t(b)];
+    });
+    std::vector<qint64> rankOf(distinct.size());
+    for (std::size_t position = 0; position < order.size(); ++position)
+        rankOf[std::size_t(order[position])] = qint64(position);
+    for (int row = 0; row < n; ++row)
+        if (rowIds[std::size_t(row)] >= 0)
+            ranks[std::size_t(row)] = rankOf[std::size_t(rowIds[std::size_t(row)])];
+    return ranks;
 }
 
 std::size_t RowStore::memoryBytes() const

@@ -3,9 +3,12 @@
 
 #include <QString>
 #include <QVariant>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
+
+class QCollator;
 
 namespace fb {
 
@@ -61,6 +64,9 @@ public:
     void insertRow(int position, const std::vector<QVariant>& values);
     void setRow(int position, const std::vector<QVariant>& values);
     void removeRow(int position);
+    // Puts the rows in a new order: the row now at position i is the one that was at
+    // `positions[i]`.
+    void reorder(const std::vector<int>& positions);
 
     // Bytes held for the rows (values, arenas, null bits, the position map).
     std::size_t memoryBytes() const;
@@ -76,5 +82,11 @@ private:
     std::vector<std::uint32_t> order_;
     std::uint32_t physicalRows_ = 0;
 };
+
+// Each row's place in the order of a text column by `collator`, nulls lowest (NullRank). Each
+// distinct text is collated once; different texts get different ranks even where the collator
+// calls them equal, so that two spellings never count as one.
+inline constexpr qint64 NullRank = std::numeric_limits<qint64>::min();
+std::vector<qint64> textRanks(const RowStore& rows, int column, const QCollator& collator);
 
 } // namespace fb

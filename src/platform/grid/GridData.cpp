@@ -1,5 +1,6 @@
 #include "GridData.h"
 #include "TurkishText.h"
+#include "text/TurkishCollation.h"
 
 #include "fb/Dataset.h"
 #include "fb/Field.h"
@@ -347,44 +348,11 @@ void GridData::buildSortKeys(int c)
     keys_[std::size_t(c)] = std::move(keys);
 }
 
-// Each distinct text is collated once; a row's key is its text's place in that order.
-// Different texts get different ranks even where the collator calls them equal, so a group
-// never mixes two spellings.
+// A row's key is its text's place in the Turkish order.
 std::vector<qint64> GridData::textRanks(int f) const
 {
-    const fb::RowStore& rows = dataset_->rows();
-    const int n = rowCount();
-    std::vector<qint64> keys(std::size_t(n), NullKey);
-    std::unordered_map<std::string_view, int> ids;
-    std::vector<std::string_view> distinct;
-    std::vector<int> rowIds(std::size_t(n), -1);
-    for (int row = 0; row < n; ++row) {
-        if (rows.isNull(row, f))
-            continue;
-        const std::string_view text = rows.utf8(row, f);
-        const auto [it, added] = ids.try_emplace(text, int(distinct.size()));
-        if (added)
-            distinct.push_back(text);
-        rowIds[std::size_t(row)] = it->second;
-    }
-    const QCollator collator = turkishCollator();
-    std::vector<QCollatorSortKey> collated;
-    collated.reserve(distinct.size());
-    for (const std::string_view text : distinct)
-        collated.push_back(collator.sortKey(QString::fromUtf8(text.data(), qsizetype(text.size()))));
-    std::vector<int> order(distinct.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
-        const int byAlphabet = collated[std::size_t(a)].compare(collated[std::size_t(b)]);
-        return byAlphabet != 0 ? byAlphabet < 0 : distinct[std::size_t(a)] < distinct[std::size_t(b)];
-    });
-    std::vector<qint64> rankOf(distinct.size());
-    for (std::size_t position = 0; position < order.size(); ++position)
-        rankOf[std::size_t(order[position])] = qint64(position);
-    for (int row = 0; row < n; ++row)
-        if (rowIds[std::size_t(row)] >= 0)
-            keys[std::size_t(row)] = rankOf[std::size_t(rowIds[std::size_t(row)])];
-    return keys;
+    static_assert(fb::NullRank == NullKey);
+    return fb::textRanks(dataset_->rows(), f, platform::turkishCollator());
 }
 
 } // namespace grid

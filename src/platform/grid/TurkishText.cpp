@@ -132,11 +132,4 @@ std::string foldedTurkishUtf8(const QString& text)
     return out;
 }
 
-QCollator turkishCollator()
-{
-    QCollator collator(turkish());
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return collator;
-}
-
 } // namespace grid

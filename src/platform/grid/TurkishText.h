@@ -1,5 +1,4 @@
 #pragma once
-#include <QCollator>
 #include <QString>
 #include <cstddef>
 #include <string>
@@ -21,8 +20,5 @@ void appendFoldedTurkish(std::string_view utf8, std::string& out);
 // text needs the locale instead.
 std::ptrdiff_t foldLatinTurkish(std::string_view utf8, char* out);
 std::string foldedTurkishUtf8(const QString& text);
-
-// Ordering by the Turkish alphabet (c < ç < d, h < ı < i, o < ö < p, ...).
-QCollator turkishCollator();
 
 } // namespace grid
