@@ -20,7 +20,8 @@ class BalancedList final : public fb::RowSource
 {
 public:
     BalancedList(fb::Database& database, const QString& select, BalanceOf balanceOf, const QString& orderBy)
-        : select_(select), key_(balanceOf == BalanceOf::Client ? u"muvekkil_id"_s : u"dosya_id"_s), orderBy_(orderBy),
+        : select_(select), key_(balanceOf == BalanceOf::Client ? u"muvekkil_id"_s : u"dosya_id"_s),
+          sumInEngine_(balanceOf == BalanceOf::Client), orderBy_(orderBy),
           transaction_(&database), rows_(&database, &transaction_)
     {
         transaction_.setSnapshot(true);
@@ -29,12 +30,18 @@ public:
 
     std::vector<fb::Column> open(fb::RowStore& rows) override
     {
+        // A client has a balance row for each of its case files, folded best by the engine; a
+        // case file has about one once compacted, and the engine's grouping would only add a sort.
         fb::Statement sums(transaction_.database(), &transaction_);
-        sums.setSql(u"select %1, sum(borcu), sum(alacagi) from hareket_bakiye where %1 is not null group by %1"_s
-                        .arg(key_));
+        sums.setSql(sumInEngine_ ? u"select %1, sum(borcu), sum(alacagi) from hareket_bakiye where %1 is not null "
+                                   u"group by %1"_s.arg(key_)
+                                 : u"select %1, borcu, alacagi from hareket_bakiye where %1 is not null"_s.arg(key_));
         sums.execute();
-        while (sums.fetch())
-            sums_[value(sums, 0)] = {value(sums, 1), value(sums, 2)};
+        while (sums.fetch()) {
+            auto& [debit, credit] = sums_[value(sums, 0)];
+            debit += value(sums, 1);
+            credit += value(sums, 2);
+        }
 
         rows_.setSql(select_);
         rows_.prepare();
@@ -99,6 +106,7 @@ private:
 
     QString select_;
     QString key_;
+    bool sumInEngine_;
     QString orderBy_;
     fb::Transaction transaction_;
     fb::Statement rows_;
