@@ -49,17 +49,9 @@ public:
         ownColumns_ = int(columns.size());
         idColumn_ = rows_.columnIndex(u"ID"_s);
         // Amounts like the summed ones.
-        for (const auto& [name, like] : {std::pair{u"BORCU"_s, 1}, std::pair{u"ALACAGI"_s, 2}, std::pair{u"BAKIYE"_s, 1}}) {
-            fb::Column c = sums.column(like);
-            c.name = name;
-            c.relation.clear();
-            c.field.clear();
-            columns.push_back(c);
-        }
-        std::vector<fb::RowStore::ColumnSpec> layouts;
-        for (const fb::Column& c : columns)
-            layouts.push_back(fb::RowStore::specOf(c));
-        rows.reset(layouts);
+        for (const auto& [name, like] : {std::pair{u"BORCU"_s, 1}, std::pair{u"ALACAGI"_s, 2}, std::pair{u"BAKIYE"_s, 1}})
+            columns.push_back(sums.column(like).computedLike(name));
+        rows.reset(columns);
         rows_.execute();
         return columns;
     }

@@ -204,15 +204,8 @@ std::vector<fb::Column> MovementListing::open(fb::RowStore& rows)
         {u"DOSYA_NO"_s, 50},     {u"MAHKEME"_s, 250},           {u"KONUSU"_s, 250},     {u"KAPANDI"_s, 10}};
     for (const auto& [name, length] : names)
         columns.push_back(textColumn(name, length));
-    fb::Column balance = movements_.column(debitColumn_); // an amount like the debit
-    balance.name = u"YURUYEN_BAKIYE"_s;
-    balance.relation.clear();
-    balance.field.clear();
-    columns.push_back(balance);
-    std::vector<fb::RowStore::ColumnSpec> layouts;
-    for (const fb::Column& c : columns)
-        layouts.push_back(fb::RowStore::specOf(c));
-    rows.reset(layouts);
+    columns.push_back(movements_.column(debitColumn_).computedLike(u"YURUYEN_BAKIYE"_s)); // an amount
+    rows.reset(columns);
 
     auto simple = [&](const QString& table, const QString& field, Joined joined, NameIndex& index) {
         readNames(u"select id, %1 from %2"_s.arg(field, table), [&](const fb::Statement& s) {

@@ -29,6 +29,16 @@ struct Column {
     unsigned offset = 0;
     unsigned nullOffset = 0;
     bool isBlob = false;
+
+    // A value the program computes, held like this column's: the same type under another name.
+    Column computedLike(const QString& computedName) const
+    {
+        Column c = *this;
+        c.name = computedName;
+        c.relation.clear();
+        c.field.clear();
+        return c;
+    }
 };
 
 } // namespace fb

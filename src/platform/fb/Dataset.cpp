@@ -93,10 +93,7 @@ void Dataset::open()
         openFromDatabase();
     else {
         fields_ = declared_;
-        std::vector<RowStore::ColumnSpec> layouts;
-        for (const Column& c : fields_)
-            layouts.push_back({c.type, c.scale, 0});
-        rows_.reset(layouts);
+        rows_.reset(fields_);
     }
     current_ = rowCount() > 0 ? 0 : -1;
     setState(State::Browse);
@@ -122,11 +119,8 @@ void Dataset::openFromDatabase()
     }
     select.execute();
     fields_ = select.columns();
-    std::vector<RowStore::ColumnSpec> layouts;
-    for (const Column& c : fields_)
-        layouts.push_back(RowStore::specOf(c));
     RowStore rows;
-    rows.reset(layouts);
+    rows.reset(fields_);
     while (select.fetch())
         rows.appendFetched(select);
     rows_ = std::move(rows);

@@ -226,6 +226,14 @@ void RowStore::reset(const std::vector<ColumnSpec>& columns)
     physicalRows_ = 0;
 }
 
+void RowStore::reset(const std::vector<Column>& columns)
+{
+    std::vector<ColumnSpec> layouts;
+    for (const Column& c : columns)
+        layouts.push_back(specOf(c));
+    reset(layouts);
+}
+
 void RowStore::clear()
 {
     std::vector<ColumnSpec> layouts;

@@ -33,6 +33,8 @@ public:
     RowStore& operator=(RowStore&&) noexcept;
 
     void reset(const std::vector<ColumnSpec>& columns);
+    // Lays the store out for a result's columns.
+    void reset(const std::vector<Column>& columns);
     void clear(); // drops the rows, keeps the columns
 
     int rowCount() const { return int(order_.size()); }
