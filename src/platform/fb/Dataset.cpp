@@ -128,19 +128,21 @@ void Dataset::openFromDatabase()
 }
 
 // Loads `rowsAtOnce` rows before returning, or fewer when the first slice's time is up and
-// `timeBound` is set; the rest come in slices.
+// `timeBound` is set (but always what one fetch brings); the rest come in slices.
 void Dataset::openFromSource(int rowsAtOnce, bool timeBound)
 {
     endSource();
-    QElapsedTimer clock;
-    clock.start();
     try {
         source_ = sourceFactory_();
         RowStore rows;
         fields_ = source_->open(rows);
         rows_ = std::move(rows);
-        while (isLoading() && rowCount() < rowsAtOnce && (!timeBound || clock.elapsed() < SliceMilliseconds))
+        // However long the source took to open, the first rows are fetched before the time counts.
+        QElapsedTimer clock;
+        clock.start();
+        do
             fetchFromSource(std::min(SliceStep, rowsAtOnce - rowCount()));
+        while (isLoading() && rowCount() < rowsAtOnce && (!timeBound || clock.elapsed() < SliceMilliseconds));
     } catch (...) {
         endSource();
         throw;
