@@ -6,6 +6,7 @@
 #include "kit/ProgramPaths.h"
 #include "fb/Dataset.h"
 #include "fb/Error.h"
+#include "widgets/BoundEditor.h"
 #include "widgets/DBTextEdit.h"
 #include "widgets/MessageBox.h"
 
@@ -50,18 +51,12 @@ FirmsDialog::FirmsDialog(data::RegistryDatabase& registry, QWidget* parent)
     note->setStyleSheet(u"font-weight: bold;"_s);
     addDefinitionNote(note);
 
-    codeEdit_ = new widgets::DBTextEdit;
-    codeEdit_->setObjectName(u"codeEdit"_s);
-    codeEdit_->bind(dataset_, u"FIRMA_KODU"_s);
+    codeEdit_ = widgets::boundEditor<widgets::DBTextEdit>(nullptr, u"codeEdit"_s, dataset_, u"FIRMA_KODU"_s);
     addEditor(codeEdit_, u"Firma Kodu"_s, Qt::darkRed);
-    titleEdit_ = new widgets::DBTextEdit;
-    titleEdit_->setObjectName(u"titleEdit"_s);
-    titleEdit_->bind(dataset_, u"UNVANI"_s);
+    titleEdit_ = widgets::boundEditor<widgets::DBTextEdit>(nullptr, u"titleEdit"_s, dataset_, u"UNVANI"_s);
     addEditor(titleEdit_, u"Firma Ünvanı"_s, palette().color(QPalette::WindowText));
     // Named by the program when the firm is saved; shown, never typed into.
-    databaseNameEdit_ = new widgets::DBTextEdit;
-    databaseNameEdit_->setObjectName(u"databaseNameEdit"_s);
-    databaseNameEdit_->bind(dataset_, u"DATA_YOL"_s);
+    databaseNameEdit_ = widgets::boundEditor<widgets::DBTextEdit>(nullptr, u"databaseNameEdit"_s, dataset_, u"DATA_YOL"_s);
     databaseNameEdit_->setEnabled(false);
     addEditor(databaseNameEdit_, u"Veri Tabanı Adı"_s, Qt::gray);
 }

@@ -4,6 +4,7 @@
 #include "fb/Dataset.h"
 #include "fb/Statement.h"
 #include "widgets/DBCheckBox.h"
+#include "widgets/BoundEditor.h"
 #include "widgets/DBTextEdit.h"
 #include "widgets/MessageBox.h"
 
@@ -48,9 +49,7 @@ UsersDialog::UsersDialog(data::RegistryDatabase& registry, QWidget* parent)
     connect(changeButton_, &QPushButton::clicked, this, &UsersDialog::changeUser);
     connect(deleteButton_, &QPushButton::clicked, this, &UsersDialog::deleteUser);
 
-    nameEdit_ = new widgets::DBTextEdit;
-    nameEdit_->setObjectName(u"nameEdit"_s);
-    nameEdit_->bind(dataset_, u"KULLANICI_ADI"_s);
+    nameEdit_ = widgets::boundEditor<widgets::DBTextEdit>(nullptr, u"nameEdit"_s, dataset_, u"KULLANICI_ADI"_s);
     addEditor(nameEdit_, u"Kullanıcı Adı"_s, Qt::darkRed);
     passwordEdit_ = new widgets::DBTextEdit;
     passwordEdit_->setObjectName(u"passwordEdit"_s);

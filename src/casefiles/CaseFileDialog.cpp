@@ -8,6 +8,7 @@
 #include "fb/Dataset.h"
 #include "fb/Statement.h"
 #include "text/TextFormat.h"
+#include "widgets/BoundEditor.h"
 #include "widgets/Caption.h"
 #include "widgets/DBCheckBox.h"
 #include "widgets/DBLookupCombo.h"
@@ -48,9 +49,7 @@ CaseFileDialog::CaseFileDialog(data::FirmDatabase& db, kit::OpenedFrom from, QWi
     auto* form = new QFormLayout(general);
     auto text = [&](widgets::DBTextEdit*& editor, const QString& name, const QString& caption, const QString& field,
                     bool main = false) {
-        editor = new widgets::DBTextEdit(general);
-        editor->setObjectName(name);
-        editor->bind(&record(), field);
+        editor = widgets::boundEditor<widgets::DBTextEdit>(general, name, &record(), field);
         QLabel* label = widgets::captionFor(editor, caption, general);
         form->addRow(main ? mainCaption(label) : label, editor);
     };
@@ -58,10 +57,7 @@ CaseFileDialog::CaseFileDialog(data::FirmDatabase& db, kit::OpenedFrom from, QWi
     auto lookup = [&](widgets::DBLookupCombo*& combo, QPushButton*& button, const QString& name,
                       const QString& caption, const QString& field, fb::Dataset* list, const QString& listField,
                       const QString& buttonName, const QString& buttonHint) {
-        combo = new widgets::DBLookupCombo(general);
-        combo->setObjectName(name);
-        combo->setListSource(list, u"ID"_s, listField);
-        combo->bind(&record(), field);
+        combo = widgets::boundLookup<widgets::DBLookupCombo>(general, name, &record(), field, list, listField);
         button = listButton(buttonName, buttonHint, general);
         auto* row = new QHBoxLayout;
         row->addWidget(combo, 1);

@@ -11,7 +11,6 @@
 #include "grid/DataGrid.h"
 #include "grid/GridLayoutStore.h"
 #include "grid/GridOperations.h"
-#include "widgets/Caption.h"
 #include "widgets/DBImageCombo.h"
 #include "widgets/DBLookupCombo.h"
 #include "widgets/DBTextEdit.h"
@@ -74,27 +73,14 @@ CaseFilesPage::CaseFilesPage(const data::RegistryDatabase& registry, data::FirmD
                              fb::Dataset& filterRecord, QWidget* parent)
     : kit::ListPage(u"caseFilesPage"_s, u"DOSYALAR"_s, registry, db, filterRecord, parent)
 {
-    auto lookup = [&](widgets::DBLookupCombo*& combo, const QString& name, fb::Dataset* list,
-                      const QString& listField, const QString& field) {
-        combo = new widgets::DBLookupCombo(this);
-        combo->setObjectName(name);
-        combo->setListSource(list, u"ID"_s, listField);
-        combo->bind(&filterRecord, field);
-        combo->setMinimumWidth(160);
-    };
-    auto text = [&](widgets::DBTextEdit*& editor, const QString& name, const QString& field, int width) {
-        editor = new widgets::DBTextEdit(this);
-        editor->setObjectName(name);
-        editor->bind(&filterRecord, field);
-        editor->setMinimumWidth(width);
-    };
-    lookup(staffFilterCombo_, u"staffFilterCombo"_s, db.references.staff, u"ADI_UNVANI"_s, u"PERSONEL"_s);
-    text(fileNumberFilterEdit_, u"fileNumberFilterEdit"_s, u"DOSYA_NO"_s, 120);
+    staffFilterCombo_ =
+        filterLookup<widgets::DBLookupCombo>(u"staffFilterCombo"_s, u"PERSONEL"_s, db.references.staff, u"ADI_UNVANI"_s);
+    fileNumberFilterEdit_ = filterEditor<widgets::DBTextEdit>(u"fileNumberFilterEdit"_s, u"DOSYA_NO"_s);
     closedFilterCombo_ = closedFileCombo();
-    text(nameFilterEdit_, u"nameFilterEdit"_s, u"UNVANI"_s, 200);
-    lookup(groupFilterCombo_, u"groupFilterCombo"_s, db.clients.groups, u"MUVEKKLI_GRUP"_s, u"GRUP_ID"_s);
-    queryButton_ = new QPushButton(u"Sorgula"_s, this);
-    queryButton_->setObjectName(u"queryButton"_s);
+    nameFilterEdit_ = filterEditor<widgets::DBTextEdit>(u"nameFilterEdit"_s, u"UNVANI"_s);
+    groupFilterCombo_ = filterLookup<widgets::DBLookupCombo>(u"groupFilterCombo"_s, u"GRUP_ID"_s, db.clients.groups,
+                                                             u"MUVEKKLI_GRUP"_s);
+    queryButton_ = queryButton();
 
     // Two rows, so no editor is squeezed under another's caption.
     QHBoxLayout* first = filterPanel();

@@ -4,6 +4,7 @@
 #include "data/FirmDatabase.h"
 #include "references/ReferenceListDialog.h"
 
+#include "widgets/BoundEditor.h"
 #include "widgets/Caption.h"
 #include "widgets/DBLookupCombo.h"
 #include "widgets/DBTextEdit.h"
@@ -29,17 +30,13 @@ ClientDialog::ClientDialog(data::FirmDatabase& db, kit::OpenedFrom from, QWidget
     auto* general = new QWidget(pages_);
     auto* form = new QFormLayout(general);
     auto text = [&](widgets::DBTextEdit*& editor, const QString& name, const QString& caption, const QString& field) {
-        editor = new widgets::DBTextEdit(general);
-        editor->setObjectName(name);
-        editor->bind(&record(), field);
+        editor = widgets::boundEditor<widgets::DBTextEdit>(general, name, &record(), field);
         form->addRow(widgets::captionFor(editor, caption, general), editor);
     };
     text(nameEdit_, u"nameEdit"_s, u"Adı/Ünvanı :"_s, u"ADI_UNVANI"_s);
 
-    groupCombo_ = new widgets::DBLookupCombo(general);
-    groupCombo_->setObjectName(u"groupCombo"_s);
-    groupCombo_->setListSource(db_.clients.groups, u"ID"_s, u"MUVEKKLI_GRUP"_s);
-    groupCombo_->bind(&record(), u"MUVEKKIL_GRUP"_s);
+    groupCombo_ = widgets::boundLookup<widgets::DBLookupCombo>(general, u"groupCombo"_s, &record(), u"MUVEKKIL_GRUP"_s,
+                                                              db_.clients.groups, u"MUVEKKLI_GRUP"_s);
     groupsButton_ = listButton(u"groupsButton"_s, u"Müvekkil Grup Tanımları"_s, general);
     auto* groupRow = new QHBoxLayout;
     groupRow->addWidget(groupCombo_, 1);

@@ -9,7 +9,6 @@
 #include "fb/Dataset.h"
 #include "grid/DataGrid.h"
 #include "grid/GridOperations.h"
-#include "widgets/Caption.h"
 #include "widgets/DBLookupCombo.h"
 #include "widgets/DBTextEdit.h"
 
@@ -53,21 +52,12 @@ ClientsPage::ClientsPage(const data::RegistryDatabase& registry, data::FirmDatab
                          QWidget* parent)
     : kit::ListPage(u"clientsPage"_s, u"MÜVEKKİLLER"_s, registry, db, filterRecord, parent)
 {
-    nameFilterEdit_ = new widgets::DBTextEdit(this);
-    nameFilterEdit_->setObjectName(u"nameFilterEdit"_s);
-    nameFilterEdit_->bind(&filterRecord, u"UNVANI"_s);
-    nameFilterEdit_->setMinimumWidth(200);
-    groupFilterCombo_ = new widgets::DBLookupCombo(this);
-    groupFilterCombo_->setObjectName(u"groupFilterCombo"_s);
-    groupFilterCombo_->setListSource(db.clients.groups, u"ID"_s, u"MUVEKKLI_GRUP"_s);
-    groupFilterCombo_->bind(&filterRecord, u"GRUP_ID"_s);
-    groupFilterCombo_->setMinimumWidth(180);
-    queryButton_ = new QPushButton(u"Sorgula"_s, this);
-    queryButton_->setObjectName(u"queryButton"_s);
-    filterPanel()->addWidget(widgets::captionFor(nameFilterEdit_, u"Adı/Ünvanı "_s, this));
-    filterPanel()->addWidget(nameFilterEdit_);
-    filterPanel()->addWidget(widgets::captionFor(groupFilterCombo_, u"Grup Adı"_s, this));
-    filterPanel()->addWidget(groupFilterCombo_);
+    nameFilterEdit_ = filterEditor<widgets::DBTextEdit>(u"nameFilterEdit"_s, u"UNVANI"_s);
+    groupFilterCombo_ = filterLookup<widgets::DBLookupCombo>(u"groupFilterCombo"_s, u"GRUP_ID"_s, db.clients.groups,
+                                                             u"MUVEKKLI_GRUP"_s);
+    queryButton_ = queryButton();
+    addFilterEditor(filterPanel(), nameFilterEdit_, u"Adı/Ünvanı "_s, 200);
+    addFilterEditor(filterPanel(), groupFilterCombo_, u"Grup Adı"_s, 180);
     filterPanel()->addWidget(queryButton_);
     addPageButtons(filterPanel(), false, true);
 

@@ -142,6 +142,13 @@ widgets::DBImageCombo* ListPage::closedFileCombo()
     return combo;
 }
 
+QPushButton* ListPage::queryButton()
+{
+    auto* button = new QPushButton(u"Sorgula"_s, this);
+    button->setObjectName(u"queryButton"_s);
+    return button;
+}
+
 QPushButton* ListPage::addRecordButtons()
 {
     QPushButton* add = actionButton(u"newButton"_s, u"Yeni"_s, true);

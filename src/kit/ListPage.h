@@ -1,5 +1,6 @@
 #pragma once
 #include "kit/RecordMode.h"
+#include "widgets/BoundEditor.h"
 
 #include <QWidget>
 #include <optional>
@@ -77,6 +78,21 @@ protected:
     void addFilterEditor(QHBoxLayout* row, QWidget* editor, const QString& caption, int minimumWidth);
     // "Tümü" / "Kapalı" / "Açık" on the filter record's KAPANDI.
     widgets::DBImageCombo* closedFileCombo();
+    // A data-bound editor of the filter panel, on the filter record's `field`.
+    template <typename Editor>
+    Editor* filterEditor(const QString& objectName, const QString& field)
+    {
+        return widgets::boundEditor<Editor>(this, objectName, &filterRecord_, field);
+    }
+    // A look-up of the filter panel: the rows of `list` by their `listField`, the key written
+    // to the filter record's `field`.
+    template <typename Combo>
+    Combo* filterLookup(const QString& objectName, const QString& field, fb::Dataset* list, const QString& listField)
+    {
+        return widgets::boundLookup<Combo>(this, objectName, &filterRecord_, field, list, listField);
+    }
+    // "Sorgula", which the page connects to its query.
+    QPushButton* queryButton();
     QHBoxLayout* actionStrip() const { return actionStrip_; }
     const data::RegistryDatabase& registry() const { return registry_; }
     data::FirmDatabase& db() const { return db_; }

@@ -6,6 +6,7 @@
 #include "data/FirmDatabase.h"
 #include "references/ReferenceListDialog.h"
 
+#include "widgets/BoundEditor.h"
 #include "widgets/Caption.h"
 #include "widgets/DBCurrencyEdit.h"
 #include "widgets/DBDateEdit.h"
@@ -67,22 +68,13 @@ MovementDialog::MovementDialog(data::FirmDatabase& db, QWidget* parent)
         return b;
     };
     auto lookup = [&](const QString& name, fb::Dataset* list, const QString& shown, const QString& field) {
-        auto* combo = new widgets::DBLookupCombo(general);
-        combo->setObjectName(name);
-        combo->setListSource(list, u"ID"_s, shown);
-        combo->bind(movement, field);
-        return combo;
+        return widgets::boundLookup<widgets::DBLookupCombo>(general, name, movement, field, list, shown);
     };
     auto text = [&](const QString& name, const QString& field) {
-        auto* edit = new widgets::DBTextEdit(general);
-        edit->setObjectName(name);
-        edit->bind(movement, field);
-        return edit;
+        return widgets::boundEditor<widgets::DBTextEdit>(general, name, movement, field);
     };
 
-    dateEdit_ = new widgets::DBDateEdit(general);
-    dateEdit_->setObjectName(u"dateEdit"_s);
-    dateEdit_->bind(movement, u"TARIH"_s);
+    dateEdit_ = widgets::boundEditor<widgets::DBDateEdit>(general, u"dateEdit"_s, movement, u"TARIH"_s);
     addRow(dateEdit_, u"Tarih :"_s, false);
     documentNumberEdit_ = text(u"documentNumberEdit"_s, u"EVRAK_NO"_s);
     addRow(documentNumberEdit_, u"Evrak No :"_s, false);
@@ -118,9 +110,7 @@ MovementDialog::MovementDialog(data::FirmDatabase& db, QWidget* parent)
         paymentFormCombo_->addChoice(form, form);
     paymentFormCombo_->bind(movement, u"ODEME_SEKLI"_s);
     addRow(paymentFormCombo_, u"Ödeme Şekli :"_s, false);
-    amountEdit_ = new widgets::DBCurrencyEdit(general);
-    amountEdit_->setObjectName(u"amountEdit"_s);
-    amountEdit_->bind(movement, u"TUTAR"_s);
+    amountEdit_ = widgets::boundEditor<widgets::DBCurrencyEdit>(general, u"amountEdit"_s, movement, u"TUTAR"_s);
     addRow(amountEdit_, u"İşlem Tutarı :"_s, true);
     descriptionEdit_ = text(u"descriptionEdit"_s, u"ACIKLAMA"_s);
     addRow(descriptionEdit_, u"Açıklama :"_s, false);

@@ -12,7 +12,6 @@
 #include "grid/DataGrid.h"
 #include "grid/GridOperations.h"
 #include "widgets/BusyCursor.h"
-#include "widgets/Caption.h"
 #include "widgets/DBDateEdit.h"
 #include "widgets/DBImageCombo.h"
 #include "widgets/DBLookupCombo.h"
@@ -94,7 +93,7 @@ MovementsPage::MovementsPage(const data::RegistryDatabase& registry, data::FirmD
     : kit::ListPage(u"movementsPage"_s, u"HESAP İŞLEMLERİ"_s, registry, db, filterRecord, parent)
 {
     buildTitleButtons();
-    buildFilterPanel(filterRecord);
+    buildFilterPanel();
     buildActions();
 
     movementsGrid_ = new grid::DataGrid(this);
@@ -129,32 +128,18 @@ void MovementsPage::buildTitleButtons()
     }
 }
 
-void MovementsPage::buildFilterPanel(fb::Dataset& filterRecord)
+void MovementsPage::buildFilterPanel()
 {
-
-    staffFilterCombo_ = new widgets::DBLookupCombo(this);
-    staffFilterCombo_->setObjectName(u"staffFilterCombo"_s);
-    staffFilterCombo_->setListSource(db().references.staff, u"ID"_s, u"ADI_UNVANI"_s);
-    staffFilterCombo_->bind(&filterRecord, u"PERSONEL"_s);
-    fileNumberFilterEdit_ = new widgets::DBTextEdit(this);
-    fileNumberFilterEdit_->setObjectName(u"fileNumberFilterEdit"_s);
-    fileNumberFilterEdit_->bind(&filterRecord, u"DOSYA_NO"_s);
+    staffFilterCombo_ = filterLookup<widgets::DBLookupCombo>(u"staffFilterCombo"_s, u"PERSONEL"_s,
+                                                             db().references.staff, u"ADI_UNVANI"_s);
+    fileNumberFilterEdit_ = filterEditor<widgets::DBTextEdit>(u"fileNumberFilterEdit"_s, u"DOSYA_NO"_s);
     closedFilterCombo_ = closedFileCombo();
-    clientFilterEdit_ = new widgets::DBTextEdit(this);
-    clientFilterEdit_->setObjectName(u"clientFilterEdit"_s);
-    clientFilterEdit_->bind(&filterRecord, u"UNVANI"_s);
-    queryButton_ = new QPushButton(u"Sorgula"_s, this);
-    queryButton_->setObjectName(u"queryButton"_s);
-    typeFilterCombo_ = new widgets::DBLookupCombo(this);
-    typeFilterCombo_->setObjectName(u"typeFilterCombo"_s);
-    typeFilterCombo_->setListSource(db().references.movementTypes, u"ID"_s, u"ISLEM_TURU"_s);
-    typeFilterCombo_->bind(&filterRecord, u"ISLEM_TURU"_s);
-    fromDateEdit_ = new widgets::DBDateEdit(this);
-    fromDateEdit_->setObjectName(u"fromDateEdit"_s);
-    fromDateEdit_->bind(&filterRecord, u"ftarih"_s);
-    toDateEdit_ = new widgets::DBDateEdit(this);
-    toDateEdit_->setObjectName(u"toDateEdit"_s);
-    toDateEdit_->bind(&filterRecord, u"etarih"_s);
+    clientFilterEdit_ = filterEditor<widgets::DBTextEdit>(u"clientFilterEdit"_s, u"UNVANI"_s);
+    queryButton_ = queryButton();
+    typeFilterCombo_ = filterLookup<widgets::DBLookupCombo>(u"typeFilterCombo"_s, u"ISLEM_TURU"_s,
+                                                            db().references.movementTypes, u"ISLEM_TURU"_s);
+    fromDateEdit_ = filterEditor<widgets::DBDateEdit>(u"fromDateEdit"_s, u"ftarih"_s);
+    toDateEdit_ = filterEditor<widgets::DBDateEdit>(u"toDateEdit"_s, u"etarih"_s);
     datePresetButton_ = new QPushButton(u"Tarih Seç"_s, this);
     datePresetButton_->setObjectName(u"datePresetButton"_s);
     auto* presets = new QMenu(datePresetButton_);

@@ -52,7 +52,7 @@ public slots:
 private:
     void openRecord(kit::RecordMode mode, qint64 key) override;
     void buildTitleButtons();
-    void buildFilterPanel(fb::Dataset& filterRecord);
+    void buildFilterPanel();
     void buildActions();
     void list(const QString& sql, const QString& message);
     // Streams a listing; the count label follows the rows coming in, and `doneMessage` gives
