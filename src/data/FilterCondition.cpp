@@ -41,4 +41,19 @@ QString keyEqualsCondition(const QString& column, const QString& key)
     return isKey ? u" and %1 = %2"_s.arg(column).arg(value) : QString();
 }
 
+QString closedCondition(const QString& column, const QString& closed)
+{
+    if (closed != u"True"_s && closed != u"False"_s)
+        return QString();
+    return u" and %1 = '%2'"_s.arg(column, closed);
+}
+
+QString dateRangeCondition(const QString& column, const QDate& from, const QDate& to)
+{
+    if (!from.isValid() || !to.isValid())
+        return QString();
+    // Day first, as the server reads a dotted date.
+    return u" and %1 between '%2' and '%3'"_s.arg(column, from.toString(u"dd.MM.yyyy"_s), to.toString(u"dd.MM.yyyy"_s));
+}
+
 } // namespace data

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QString>
 
 namespace data {
@@ -16,6 +17,13 @@ QString textContainsCondition(const QString& column, const QString& fragment);
 
 // `column` equals `key` when the key is a whole number; anything else gives no condition.
 QString keyEqualsCondition(const QString& column, const QString& key);
+
+// `column` holds `closed` ("True" or "False", a case file's state); anything else, as the
+// "Tümü" choice, gives no condition.
+QString closedCondition(const QString& column, const QString& closed);
+
+// `column` lies between both days, both included; no condition unless both are valid.
+QString dateRangeCondition(const QString& column, const QDate& from, const QDate& to);
 
 // The form both sides of textContainsCondition are compared in: upper case, every i as "I".
 QString foldForSearch(const QString& text);

@@ -39,9 +39,7 @@ QString caseFileListQuery(const CaseFileFilter& filter)
     sql += textContainsCondition(u"DOSYA_NO"_s, filter.fileNumberFragment);
     sql += keyEqualsCondition(u"MUVEKKIL_GRUP"_s, filter.groupId);
     sql += keyEqualsCondition(u"PERSONEL_ID"_s, filter.staffId);
-    // The state comes from a fixed choice; anything else lists every file.
-    if (filter.closed == u"True"_s || filter.closed == u"False"_s)
-        sql += u" and dosya.kapandi = '%1'"_s.arg(filter.closed);
+    sql += closedCondition(u"dosya.kapandi"_s, filter.closed);
     return sql;
 }
 

@@ -32,11 +32,6 @@ const QString Joins = u"  left join islem_turu on (dosya_hareket.islem_turu = is
 
 const QString Order = u"order by dosya_hareket.TARIH, dosya_hareket.ID"_s;
 
-QString dateLiteral(const QDate& date)
-{
-    return date.toString(u"dd.MM.yyyy"_s); // read day first by the server
-}
-
 } // namespace
 
 QString lastMovements(int count, bool openFilesOnly)
@@ -60,11 +55,8 @@ QString joinedQuery(const Filter& filter)
     where += textContainsCondition(u"dosya.DOSYA_NO"_s, filter.fileNumber);
     where += keyEqualsCondition(u"dosya_hareket.PERSONEL_ID"_s, filter.staffKey);
     where += keyEqualsCondition(u"dosya_hareket.islem_turu"_s, filter.typeKey);
-    if (filter.closed == u"True"_s || filter.closed == u"False"_s)
-        where += u" and dosya.kapandi = '%1'"_s.arg(filter.closed);
-    if (filter.from.isValid() && filter.to.isValid())
-        where += u" and dosya_hareket.tarih between '%1' and '%2'"_s.arg(dateLiteral(filter.from),
-                                                                        dateLiteral(filter.to));
+    where += closedCondition(u"dosya.kapandi"_s, filter.closed);
+    where += dateRangeCondition(u"dosya_hareket.tarih"_s, filter.from, filter.to);
     return Columns + RunningBalance + u"from dosya_hareket\n"_s + Joins + where + u'\n' + Order;
 }
 

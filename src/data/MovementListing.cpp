@@ -140,14 +140,10 @@ QString MovementListing::prepareConditions()
 {
     QString where = keyEqualsCondition(u"dosya_hareket.PERSONEL_ID"_s, filter_.staffKey)
                     + keyEqualsCondition(u"dosya_hareket.islem_turu"_s, filter_.typeKey);
-    if (filter_.from.isValid() && filter_.to.isValid())
-        where += u" and dosya_hareket.tarih between '%1' and '%2'"_s.arg(filter_.from.toString(u"dd.MM.yyyy"_s),
-                                                                        filter_.to.toString(u"dd.MM.yyyy"_s));
-    QString closed;
-    if (filter_.closed == u"True"_s || filter_.closed == u"False"_s)
-        closed = u" and kapandi = '%1'"_s.arg(filter_.closed);
+    where += dateRangeCondition(u"dosya_hareket.tarih"_s, filter_.from, filter_.to);
     clients_ = matchingKeys(u"muvekkil"_s, textContainsCondition(u"adi_unvani"_s, filter_.clientName));
-    files_ = matchingKeys(u"dosya"_s, textContainsCondition(u"DOSYA_NO"_s, filter_.fileNumber) + closed);
+    files_ = matchingKeys(u"dosya"_s, textContainsCondition(u"DOSYA_NO"_s, filter_.fileNumber)
+                                          + closedCondition(u"kapandi"_s, filter_.closed));
     for (const auto& [keys, column] : {std::pair{&clients_, u"muvekkil_id"_s}, std::pair{&files_, u"dosya_id"_s}}) {
         if (!*keys)
             continue;
