@@ -6,6 +6,7 @@
 #include "kit/ProgramPaths.h"
 #include "fb/Dataset.h"
 #include "fb/Error.h"
+#include "fb/Statement.h"
 #include "widgets/BoundEditor.h"
 #include "widgets/DBTextEdit.h"
 #include "widgets/MessageBox.h"
@@ -80,7 +81,27 @@ void FirmsDialog::changeFirm()
 
 QString FirmsDialog::refusalOfCurrent()
 {
-    return dataset_->field(u"FIRMA_KODU"_s).asString().isEmpty() ? u"Firma kodu boş bırakılamaz"_s : QString();
+    const QString code = dataset_->field(u"FIRMA_KODU"_s).asString();
+    if (code.isEmpty())
+        return u"Firma kodu boş bırakılamaz"_s;
+    // The sign-in finds a firm by its code: a second firm of the same code could never be reached.
+    if (codeHeldByAnotherFirm(code))
+        return u"\"%1\" firma kodu başka bir firmada kullanılıyor !\nHer firmaya ayrı bir kod veriniz."_s.arg(code);
+    return {};
+}
+
+bool FirmsDialog::codeHeldByAnotherFirm(const QString& code)
+{
+    // Compared as the registry's unique constraint compares (trailing blanks do not count).
+    fb::Statement count(registry_.database, registry_.transaction);
+    count.setSql(u"select count(*) from FIRMA_TANIM where FIRMA_KODU = ? and ID <> ?"_s);
+    count.setParam(0, code);
+    count.setParam(1, currentKey());
+    count.execute();
+    count.fetch();
+    const bool taken = count.value(0).toLongLong() > 0;
+    count.close();
+    return taken;
 }
 
 // Every firm added since the last save gets its database now, all or none: the firm rows are

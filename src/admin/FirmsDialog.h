@@ -38,6 +38,7 @@ protected:
 
 private:
     void removeCreatedDatabases();
+    bool codeHeldByAnotherFirm(const QString& code);
 
     QPushButton* addButton_;
     QPushButton* changeButton_;

@@ -122,7 +122,10 @@ void ClientsPage::editClient()
 
 void ClientsPage::deleteClient()
 {
-    deleteFocusedRow(u"MUVEKKIL"_s, u"Select * from DOSYA where  MUVEKKIL_ID = :ID"_s);
+    // A movement booked without a case file also keeps its client.
+    deleteFocusedRow(u"MUVEKKIL"_s, u"select 1 from (select cast(:ID as integer) as id from rdb$database) client "
+                                    u"where exists (select 1 from dosya where muvekkil_id = client.id) "
+                                    u"or exists (select 1 from dosya_hareket where muvekkil_id = client.id)"_s);
 }
 
 void ClientsPage::searchRecord()

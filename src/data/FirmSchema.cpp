@@ -1,6 +1,7 @@
 #include "data/FirmSchema.h"
 
 #include "data/Schema.h"
+#include "data/SchemaVersion.h"
 
 #include "fb/Database.h"
 #include "fb/Error.h"
@@ -12,44 +13,15 @@ using namespace Qt::StringLiterals;
 
 namespace data::firmschema {
 
+using schemaversion::execute;
+using schemaversion::scalar;
+
 namespace {
-
-qint64 scalar(fb::Database& database, fb::Transaction& transaction, const QString& sql)
-{
-    fb::Statement s(&database, &transaction);
-    s.setSql(sql);
-    s.execute();
-    s.fetch();
-    const qint64 value = s.value(0).toLongLong();
-    s.close();
-    return value;
-}
-
-void execute(fb::Database& database, fb::Transaction& transaction, const QString& sql)
-{
-    fb::Statement s(&database, &transaction);
-    s.setParseParams(false);
-    s.setSql(sql);
-    s.execute();
-    s.close();
-}
-
-bool hasVersionTable(fb::Database& database, fb::Transaction& transaction)
-{
-    return scalar(database, transaction,
-                  u"select count(*) from rdb$relations where rdb$relation_name = 'SEMA_SURUMU'"_s) > 0;
-}
 
 void refuse(const QString& why)
 {
     throw fb::Error(u"Firma veri tabanı bu sürüme yükseltilemedi; hiçbir şey değiştirilmedi.\n\n%1"_s.arg(why),
                     fb::Error::Kind::CannotOpen);
-}
-
-void setVersion(fb::Database& database, fb::Transaction& transaction, int version)
-{
-    execute(database, transaction, u"delete from sema_surumu"_s);
-    execute(database, transaction, u"insert into sema_surumu (surum) values (%1)"_s.arg(version));
 }
 
 // Version 2: the objects (each statement its own commit, safe to repeat), then the rows and the
@@ -64,7 +36,7 @@ void addMaintainedBalances(fb::Database& database)
             u"select gen_id(gen_hareket_bakiye_id, 1), muvekkil_id, dosya_id, "
             u"coalesce(sum(borcu), 0), coalesce(sum(alacagi), 0) from dosya_hareket group by muvekkil_id, dosya_id"_s);
     execute(database, transaction, u"alter trigger dosya_hareket_bakiye active"_s);
-    setVersion(database, transaction, 2);
+    schemaversion::set(database, transaction, 2);
     transaction.commit();
 }
 
@@ -97,7 +69,16 @@ void prepareForStreamedLists(fb::Database& database)
         ddl(u"alter table hareket_bakiye drop constraint "_s + constraint);
     transaction.commit();
     fb::runScript(&database, resourceScript(u"firm-balance-compaction.sql"_s));
-    setVersion(database, transaction, 3);
+    schemaversion::set(database, transaction, 3);
+    transaction.commit();
+}
+
+// Version 4: rows that others point at refuse to be deleted, whoever deletes them.
+void guardDeletes(fb::Database& database)
+{
+    fb::runScript(&database, resourceScript(u"firm-delete-guards.sql"_s));
+    fb::Transaction transaction(&database);
+    schemaversion::set(database, transaction, 4);
     transaction.commit();
 }
 
@@ -105,12 +86,7 @@ void prepareForStreamedLists(fb::Database& database)
 
 int version(fb::Database& database)
 {
-    fb::Transaction transaction(&database);
-    if (!hasVersionTable(database, transaction))
-        return 1;
-    const qint64 stored = scalar(database, transaction, u"select coalesce(max(surum), 1) from sema_surumu"_s);
-    transaction.commit();
-    return int(stored);
+    return schemaversion::stored(database);
 }
 
 void upgrade(fb::Database& database)
@@ -135,15 +111,13 @@ void upgrade(fb::Database& database)
                    u"çıksın, sonra yeniden giriş yapın."_s.arg(others));
     }
     try {
-        fb::Transaction transaction(&database);
-        if (!hasVersionTable(database, transaction)) {
-            execute(database, transaction, u"create table sema_surumu (surum integer not null)"_s);
-            transaction.commit();
-        }
+        schemaversion::ensureVersionTable(database);
         if (from < 2)
             addMaintainedBalances(database);
         if (from < 3)
             prepareForStreamedLists(database);
+        if (from < 4)
+            guardDeletes(database);
     } catch (const fb::Error& e) {
         refuse(e.message());
     }

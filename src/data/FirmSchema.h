@@ -12,7 +12,8 @@ namespace firmschema {
 // 2: maintained balances (HAREKET_BAKIYE, its trigger and its compaction procedure).
 // 3: the ascending (TARIH, ID) index of movements, which streamed listings read in, and
 //    balance rows without indexes, summed by the lists in one read.
-inline constexpr int CurrentVersion = 3;
+// 4: triggers that refuse to delete a client, case file or reference entry still in use.
+inline constexpr int CurrentVersion = 4;
 
 int version(fb::Database& database);
 

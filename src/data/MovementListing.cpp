@@ -95,6 +95,8 @@ private:
     // False when the case file's names are not read (yet).
     bool setFileNames(fb::RowStore& rows, int row, qint64 file) const;
     void addRunningBalance(fb::RowStore& rows, int row, std::optional<qint64> client);
+    // The sum of `client`'s movements before the first listed row in date order.
+    qint64 carriedIn(qint64 client);
 
     Filter filter_;
     fb::Transaction transaction_;
@@ -102,7 +104,7 @@ private:
     bool nothingToRead_ = false;
     int ownColumns_ = 0;
     int clientColumn_ = -1, fileColumn_ = -1, typeColumn_ = -1, actionColumn_ = -1, staffColumn_ = -1;
-    int debitColumn_ = -1, creditColumn_ = -1;
+    int debitColumn_ = -1, creditColumn_ = -1, dateColumn_ = -1, idColumn_ = -1;
 
     std::optional<QSet<qint64>> clients_, files_; // rows kept: the clients and files that match
     NameIndex types_, actions_, staff_, clientNames_, courts_;
@@ -115,8 +117,14 @@ private:
     bool fetchedOnce_ = false;
     bool allFilesRead_ = false;
 
-    // The running balance holds while every row with a client has the same one.
+    // The running balance holds while every row with a client has the same one. It starts from
+    // what that client's movements before the first listed row carry in, so that each row shows
+    // the client's balance after it, whatever the conditions left out before the list begins.
     qint64 balance_ = 0;
+    QVariant firstDate_;
+    qint64 firstId_ = 0;
+    qint64 carried_ = 0;
+    int rowsBeforeClient_ = 0; // listed before the first row with a client, so without the carry
     std::optional<qint64> onlyClient_;
     bool severalClients_ = false;
 };
@@ -185,6 +193,8 @@ std::vector<fb::Column> MovementListing::open(fb::RowStore& rows)
     staffColumn_ = movements_.columnIndex(u"PERSONEL_ID"_s);
     debitColumn_ = movements_.columnIndex(u"BORCU"_s);
     creditColumn_ = movements_.columnIndex(u"ALACAGI"_s);
+    dateColumn_ = movements_.columnIndex(u"TARIH"_s);
+    idColumn_ = movements_.columnIndex(u"ID"_s);
 
     // The store is laid out before the names are read, so that each name is kept in its
     // column once; the lengths are those of the small tables' columns.
@@ -278,11 +288,39 @@ bool MovementListing::setFileNames(fb::RowStore& rows, int row, qint64 file) con
     return true;
 }
 
+qint64 MovementListing::carriedIn(qint64 client)
+{
+    fb::Statement sum(transaction_.database(), &transaction_);
+    const QString before = firstDate_.isNull()
+                               ? u"tarih is null and id < ?"_s
+                               : u"(tarih is null or tarih < ? or (tarih = ? and id < ?))"_s;
+    sum.setSql(u"select cast(coalesce(sum(borcu - alacagi), 0) * 100 as bigint) from dosya_hareket "
+               u"where muvekkil_id = ? and "_s + before);
+    int param = 0;
+    sum.setParam(param++, client);
+    if (!firstDate_.isNull()) {
+        sum.setParam(param++, firstDate_);
+        sum.setParam(param++, firstDate_);
+    }
+    sum.setParam(param, firstId_);
+    sum.execute();
+    const qint64 cents = sum.fetch() ? sum.value(0).toLongLong() : 0;
+    sum.close();
+    return cents;
+}
+
 void MovementListing::addRunningBalance(fb::RowStore& rows, int row, std::optional<qint64> client)
 {
+    if (row == 0) {
+        firstDate_ = movements_.value(dateColumn_);
+        firstId_ = key(idColumn_).value_or(0);
+    }
     if (client && !severalClients_) {
         if (!onlyClient_) {
             onlyClient_ = client;
+            carried_ = carriedIn(*client);
+            balance_ += carried_;
+            rowsBeforeClient_ = row;
         } else if (*onlyClient_ != *client) {
             severalClients_ = true; // a list of several clients has no running balance
             rows.clearColumn(ownColumns_ + RunningBalance);
@@ -346,9 +384,17 @@ bool MovementListing::finish(fb::RowStore& rows)
     movements_.close();
     transaction_.commit();
     // Rows none of which has a client have no running balance either.
-    if (onlyClient_ || rows.rowCount() == 0)
+    if (!onlyClient_) {
+        if (rows.rowCount() == 0)
+            return false;
+        rows.clearColumn(ownColumns_ + RunningBalance);
+        return true;
+    }
+    // Rows without a client before the client's first were listed before the carry was known.
+    if (severalClients_ || carried_ == 0 || rowsBeforeClient_ == 0)
         return false;
-    rows.clearColumn(ownColumns_ + RunningBalance);
+    for (int row = 0; row < rowsBeforeClient_; ++row)
+        rows.setInteger(row, ownColumns_ + RunningBalance, rows.integer(row, ownColumns_ + RunningBalance) + carried_);
     return true;
 }
 

@@ -1,5 +1,8 @@
 #include "data/RegistryDatabase.h"
+#include "data/RegistrySchema.h"
 #include "data/StatementTemplate.h"
+
+#include "fb/Error.h"
 
 using namespace Qt::StringLiterals;
 
@@ -52,6 +55,15 @@ void RegistryDatabase::open(const QString& dataFolder)
     database->close();
     database->setDatabaseName(dataFolder + u'/' + QString::fromLatin1(FileName));
     database->open();
+    try {
+        duplicateFirmCodes_ = registryschema::upgrade(*database);
+    } catch (const fb::Error& e) {
+        // Another workstation's firm window can get in the way; the firm window's own check still
+        // refuses a taken code, and the next sign-in tries again.
+        if (e.kind() == fb::Error::Kind::ConnectionLost)
+            throw;
+        duplicateFirmCodes_ = registryschema::duplicateFirmCodes(*database);
+    }
 }
 
 void RegistryDatabase::rereadSignInUsers()

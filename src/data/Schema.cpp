@@ -1,5 +1,6 @@
 #include "data/Schema.h"
 #include "data/FirmSchema.h"
+#include "data/RegistrySchema.h"
 
 #include "fb/Database.h"
 #include "fb/Error.h"
@@ -43,7 +44,15 @@ QString registrySchemaScript() { return resourceText(u"registry.sql"_s); }
 QString firmSchemaScript() { return resourceText(u"firm.sql"_s); }
 QString resourceScript(const QString& fileName) { return resourceText(fileName); }
 
-void createRegistryDatabase(const QString& path) { createWithScript(path, registrySchemaScript()); }
+void createRegistryDatabase(const QString& path)
+{
+    createWithScript(path, registrySchemaScript());
+    fb::Database db;
+    db.setDatabaseName(path);
+    db.open();
+    registryschema::upgrade(db); // a new registry is made at the current version
+    db.close();
+}
 void createFirmDatabase(const QString& path)
 {
     createWithScript(path, firmSchemaScript());

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QScrollBar>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace kit {
@@ -107,7 +109,10 @@ void AmountTotalsBar::showTotals()
             continue;
         }
         labels_[i]->setText(amount);
-        labels_[i]->setFixedWidth(c >= 0 ? grid_->columnWidth(columnIds_[i]) : 0);
+        // Under its column, or wider where the column is too narrow: a sum cut at the left
+        // would read as a smaller one.
+        const int needed = labels_[i]->fontMetrics().horizontalAdvance(amount) + 2 * labels_[i]->margin() + 4;
+        labels_[i]->setFixedWidth(c >= 0 ? std::max(grid_->columnWidth(columnIds_[i]), needed) : 0);
     }
     const QScrollBar* bar = grid_->fixedView()->verticalScrollBar();
     scrollBarGap_->setFixedWidth(bar->isVisible() ? bar->width() : 0);

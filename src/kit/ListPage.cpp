@@ -234,7 +234,13 @@ void ListPage::deleteFocusedRow(const QString& table, const QString& dependencyS
     db_.listTransaction->start();
     del.setSql(u" delete from %1 where ID =:p1"_s.arg(table));
     del.setParam(0, *key);
-    del.execute();
+    try {
+        del.execute(); // the database refuses a row still in use, whoever booked against it meanwhile
+    } catch (...) {
+        del.close();
+        db_.listTransaction->rollback();
+        throw;
+    }
     del.close();
     db_.listTransaction->commitRetaining();
     listDataset()->refresh();

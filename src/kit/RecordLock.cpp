@@ -3,6 +3,7 @@
 #include "fb/Dataset.h"
 #include "fb/Error.h"
 #include "fb/Statement.h"
+#include "fb/Transaction.h"
 #include "widgets/MessageBox.h"
 
 using namespace Qt::StringLiterals;
@@ -27,6 +28,9 @@ void lockCurrentRow(fb::Dataset& dataset)
                         fb::Error::Kind::Conflict, {}, e.serverText());
     }
     lock.close();
+    // The lock lives as long as the transaction. Counted as a write, so that a look-up reading in
+    // the same transaction does not end it as one that has only read, and the lock with it.
+    dataset.transaction()->markWritten();
     dataset.refreshCurrentRow();
 }
 

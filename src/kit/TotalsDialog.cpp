@@ -105,7 +105,7 @@ TotalsDialog::TotalsDialog(fb::Dataset& totals, QWidget* parent) : QDialog(paren
     totalsTable_->horizontalHeader()->setFixedHeight(23);
     totalsTable_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     totalsTable_->setColumnWidth(2, 130);
-    totalsTable_->setColumnWidth(3, 110);
+    fitAmountColumn();
 
     closeButton_ = new QPushButton(u"Kapat"_s, this);
     closeButton_->setObjectName(u"closeButton"_s);
@@ -117,6 +117,18 @@ TotalsDialog::TotalsDialog(fb::Dataset& totals, QWidget* parent) : QDialog(paren
     layout->addWidget(totalsTable_);
     layout->addLayout(buttons);
     fitRows();
+}
+
+void TotalsDialog::fitAmountColumn()
+{
+    // Wide enough for the largest amount: a cut-off amount would read as a smaller one.
+    constexpr int AmountColumn = 3;
+    const QAbstractItemModel* model = totalsTable_->model();
+    const QFontMetrics metrics(totalsTable_->font());
+    int width = 110;
+    for (int row = 0; row < model->rowCount(); ++row)
+        width = std::max(width, metrics.horizontalAdvance(model->index(row, AmountColumn).data().toString()) + 16);
+    totalsTable_->setColumnWidth(AmountColumn, width);
 }
 
 void TotalsDialog::fitRows()

@@ -23,6 +23,7 @@ public:
 private:
     TotalsDialog(fb::Dataset& totals, QWidget* parent);
     void fitRows();
+    void fitAmountColumn();
 
     QTableView* totalsTable_;
     QPushButton* closeButton_;

@@ -11,6 +11,7 @@
 #include "fb/Dataset.h"
 #include "grid/DataGrid.h"
 #include "grid/GridOperations.h"
+#include "text/TextFormat.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/DBDateEdit.h"
 #include "widgets/DBImageCombo.h"
@@ -239,9 +240,23 @@ void MovementsPage::onLoadingFinished(bool complete)
 {
     const int rows = db().movements.list->rowCount();
     if (complete)
-        recordCountLabel_->setText(doneMessage_ ? doneMessage_(rows) : QString());
+        recordCountLabel_->setText((doneMessage_ ? doneMessage_(rows) : QString()) + carriedInNote());
     else
-        recordCountLabel_->setText(u"Yükleme durduruldu: %1 Kayıt Listelendi."_s.arg(rows));
+        recordCountLabel_->setText(u"Yükleme durduruldu: %1 Kayıt Listelendi."_s.arg(rows) + carriedInNote());
+}
+
+QString MovementsPage::carriedInNote() const
+{
+    const fb::Dataset* list = db().movements.list;
+    const int running = list->fieldIndex(u"YURUYEN_BAKIYE"_s);
+    if (list->rowCount() == 0 || running < 0 || list->rows().isNull(0, running))
+        return {};
+    // The first row's balance less what the row itself moved.
+    qint64 carried = list->rows().integer(0, running);
+    const int debit = list->fieldIndex(u"BORCU"_s), credit = list->fieldIndex(u"ALACAGI"_s);
+    if (!list->rows().isNull(0, debit) && !list->rows().isNull(0, credit))
+        carried -= list->rows().integer(0, debit) - list->rows().integer(0, credit);
+    return carried == 0 ? QString() : u"  Devreden: %1"_s.arg(platform::formatMoney(carried));
 }
 
 void MovementsPage::enterTab()

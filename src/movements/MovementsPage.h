@@ -60,6 +60,8 @@ private:
     void listStreamed(const data::movementlist::Filter& filter, std::function<QString(int)> doneMessage);
     void showLoadingCount();
     void onLoadingFinished(bool complete);
+    // "Devreden: …" when the running balance starts from the client's earlier movements.
+    QString carriedInNote() const;
     void onRowDoubleClicked();
 
     widgets::DBLookupCombo* staffFilterCombo_;

@@ -193,6 +193,11 @@ void LoginDialog::prepareForUser()
         QTimer::singleShot(0, this, &QDialog::reject);
         return;
     }
+    if (const QStringList shared = registry_.duplicateFirmCodes(); !shared.isEmpty())
+        MessageBox::warning(this, u"Birden çok firma aynı firma kodunu kullanıyor: %1.\n\nBu kodla giriş yapıldığında "
+                                  u"yalnızca ilk firma açılır. Hiçbir firmanın verisi silinmedi; yönetici, \"Firma "
+                                  u"Tanımları\" penceresinde her firmaya ayrı bir kod versin."_s
+                                      .arg(shared.join(u", "_s)));
     fb::Dataset* firms = registry_.firmCodes;
     firms->close();
     firms->open();

@@ -28,7 +28,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
-#include <QShortcut>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -171,13 +170,20 @@ void MainWindow::buildBar()
     connect(definitionsButton_, &QToolButton::clicked, this, [this] { definitionsMenu_->popup(QCursor::pos()); });
     connect(aboutButton_, &QToolButton::clicked, this, &MainWindow::showAbout);
     connect(exitButton_, &QToolButton::clicked, this, &MainWindow::confirmExit);
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(esc, &QShortcut::activated, this, [this] {
-        // A list still loading is stopped first; Esc once more asks to leave the program.
-        if (auto* page = qobject_cast<ListPage*>(pages_->currentWidget()); page && page->stopLoading())
-            return;
-        confirmExit();
-    });
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Esc reaches the window only when no control took it: one that closes a drop-down list, a
+    // menu or a completer does nothing else. A list still loading is stopped first; Esc once
+    // more asks to leave the program.
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    if (auto* page = qobject_cast<ListPage*>(pages_->currentWidget()); page && page->stopLoading())
+        return;
+    confirmExit();
 }
 
 void MainWindow::buildTree(QWidget* parent)
@@ -339,6 +345,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::enterPage(ListPage* page)
 {
+    // The page on screen is left even when the focus never moved off it (the top bar's buttons
+    // take none): the tab entered starts with empty query fields, whatever was typed before.
+    if (auto* current = qobject_cast<ListPage*>(pages_->currentWidget()))
+        current->leaveTab();
     pages_->setCurrentWidget(page);
     page->enterTab();
 }

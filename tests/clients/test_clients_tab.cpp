@@ -213,12 +213,17 @@ private slots:
         QCOMPARE(MessageBox::shown().last().text, u"Giriş Yetkiniz Yok !"_s);
         setAdministrator(u"True"_s);
 
-        QVERIFY(list()->locateKey(1)); // has a case file
-        click(u"deleteButton"_s);
-        QCOMPARE(MessageBox::shown().last().text, u"İşlem gören kayıt silinemez !\r\nÖncelikle işlemleri siliniz."_s);
-        QCOMPARE(MessageBox::shown().last().caption, u"Bilgi"_s);
+        // A case file, or movements booked without one, keep the client.
+        for (const qint64 used : {1, 2}) {
+            QVERIFY(list()->locateKey(used));
+            click(u"deleteButton"_s);
+            QCOMPARE(MessageBox::shown().last().text, u"İşlem gören kayıt silinemez !\r\nÖncelikle işlemleri siliniz."_s);
+            QCOMPARE(MessageBox::shown().last().caption, u"Bilgi"_s);
+        }
+        QCOMPARE(testsupport::committedRows(db().database, u"select count(*) from muvekkil where id in (1, 2)"_s),
+                 (QList<QStringList>{{u"2"_s}}));
 
-        QVERIFY(list()->locateKey(2)); // movements only: may go
+        QVERIFY(list()->locateKey(3)); // nothing booked: may go
         MessageBox::queueAnswer(MessageBox::No);
         click(u"deleteButton"_s);
         QCOMPARE(MessageBox::shown().last().text, u"Seçili kaydı silmek istiyor musunuz ?"_s);
@@ -226,7 +231,7 @@ private slots:
         MessageBox::queueAnswer(MessageBox::Yes);
         click(u"deleteButton"_s);
         QCOMPARE(list()->rowCount(), 6);
-        QVERIFY(!list()->locateKey(2));
+        QVERIFY(!list()->locateKey(3));
 
         // An empty list: the message of each button.
         testsupport::typeText(nameFilter(), u"yok böyle biri"_s);

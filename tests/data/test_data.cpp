@@ -510,7 +510,108 @@ private slots:
         QCOMPARE(scalar(db_->database, u"select count(*) from muvekkil"_s), 1);
     }
 
+    void rowsInUseCannotBeDeleted_data()
+    {
+        // What points at the row, then the row's delete; the database refuses each, whoever asks.
+        QTest::addColumn<QString>("use");
+        QTest::addColumn<QString>("deletion");
+        QTest::newRow("client with a movement but no case file")
+            << u"insert into dosya_hareket (id, muvekkil_id, tutar) values (1, 1, 10)"_s << u"delete from muvekkil where id = 1"_s;
+        QTest::newRow("client with a case file")
+            << u"insert into dosya (id, muvekkil_id) values (3, 1)"_s << u"delete from muvekkil where id = 1"_s;
+        QTest::newRow("case file with a movement")
+            << u"insert into dosya_hareket (id, muvekkil_id, dosya_id) values (1, 2, 1)"_s << u"delete from dosya where id = 1"_s;
+        QTest::newRow("client group") << u"update muvekkil set muvekkil_grup = 1 where id = 1"_s
+                                      << u"delete from muvekkil_grup where id = 1"_s;
+        QTest::newRow("staff of a case file") << u"update dosya set personel_id = 1 where id = 1"_s
+                                              << u"delete from personel where id = 1"_s;
+        QTest::newRow("staff of a movement") << u"insert into dosya_hareket (id, personel_id) values (1, 1)"_s
+                                             << u"delete from personel where id = 1"_s;
+        QTest::newRow("court") << u"update dosya set mahkeme_id = 1 where id = 1"_s << u"delete from mahkeme where id = 1"_s;
+        QTest::newRow("movement type") << u"insert into dosya_hareket (id, islem_turu) values (1, 1)"_s
+                                       << u"delete from islem_turu where id = 1"_s;
+        QTest::newRow("action type") << u"insert into dosya_hareket (id, islem_turu_detay) values (1, 1)"_s
+                                     << u"delete from islem_turu_detay where id = 1"_s;
+    }
+
+    void rowsInUseCannotBeDeleted()
+    {
+        QFETCH(QString, use);
+        QFETCH(QString, deletion);
+        open();
+        sql(u"insert into muvekkil_grup values (1, 'Kurumsal')"_s);
+        sql(u"insert into personel values (1, 'Av. Ece')"_s);
+        sql(u"insert into mahkeme values (1, 'Ankara 2. İcra')"_s);
+        sql(u"insert into islem_turu values (1, 'Vekalet', 1)"_s);
+        sql(u"insert into islem_turu_detay values (1, 'Dava açıldı')"_s);
+        sql(u"insert into muvekkil (id, adi_unvani) values (1, 'Ali')"_s);
+        sql(u"insert into muvekkil (id, adi_unvani) values (2, 'Veli')"_s);
+        sql(u"insert into dosya (id, muvekkil_id) values (1, 2)"_s);
+        // Unused, the row goes; in use, it stays.
+        const QString table = deletion.section(u' ', 2, 2);
+        fb::Transaction unused(db_->database);
+        fb::Statement probe(db_->database, &unused);
+        probe.setSql(deletion);
+        probe.execute();
+        QCOMPARE(probe.rowsAffected(), 1);
+        unused.rollback();
+        sql(use);
+        const QString count = u"select count(*) from %1 where id = 1"_s.arg(table);
+        try {
+            sql(deletion);
+            QFAIL("a row in use was deleted");
+        } catch (const fb::Error& e) {
+            QVERIFY2(e.message().contains(u"silinemez"_s), qPrintable(e.message()));
+        }
+        QCOMPARE(scalar(db_->database, count), 1);
+    }
+
     // --- the streamed movement listing
+
+    void runningBalanceCarriesInWhatTheConditionsLeftOut()
+    {
+        // Ali: 1.000 debit in January, 300 credit in February, 500 debit in March; Veli books
+        // meanwhile. Listed from February, Ali's running balance starts from January's 1.000
+        // and ends at his balance; a list of both clients has none.
+        open();
+        fb::runScript(db_->database, u"insert into islem_turu values (1, 'Vekalet', 1);\n"
+                                     u"insert into islem_turu values (2, 'Tahsilat', 2);\n"
+                                     u"insert into muvekkil (id, adi_unvani) values (1, 'Ali');\n"
+                                     u"insert into muvekkil (id, adi_unvani) values (2, 'Veli');\n"
+                                     u"insert into dosya_hareket (id, tarih, muvekkil_id, islem_turu, tutar) "
+                                     u"values (1, '2026-01-05', 1, 1, 1000);\n"
+                                     u"insert into dosya_hareket (id, tarih, muvekkil_id, islem_turu, tutar) "
+                                     u"values (2, '2026-02-10', 1, 2, 300);\n"
+                                     u"insert into dosya_hareket (id, tarih, muvekkil_id, islem_turu, tutar) "
+                                     u"values (3, '2026-02-15', 2, 1, 70);\n"
+                                     u"insert into dosya_hareket (id, tarih, muvekkil_id, islem_turu, tutar) "
+                                     u"values (4, '2026-03-01', 1, 1, 500);"_s);
+        using data::movementlist::Filter;
+        auto running = [&](const Filter& filter) {
+            fb::Dataset& list = *db_->movements.list;
+            list.openFrom([&] { return data::movementlist::streamedListing(*db_->database, filter); },
+                          fb::Dataset::Loading::AllAtOnce);
+            const int column = list.fieldIndex(u"YURUYEN_BAKIYE"_s);
+            QList<QVariant> balances; // in kuruş; empty where none is shown
+            for (int r = 0; r < list.rowCount(); ++r)
+                balances << (list.rows().isNull(r, column) ? QVariant() : QVariant(list.rows().integer(r, column)));
+            return balances;
+        };
+        Filter ali;
+        ali.clientName = u"ali"_s;
+        ali.from = QDate(2026, 2, 1);
+        ali.to = QDate(2026, 3, 31);
+        QCOMPARE(running(ali), (QList<QVariant>{qint64(70000), qint64(120000)}));
+        ali.to = QDate(2026, 2, 28);
+        QCOMPARE(running(ali), (QList<QVariant>{qint64(70000)}));
+        ali.from = {};
+        ali.to = {};
+        QCOMPARE(running(ali), (QList<QVariant>{qint64(100000), qint64(70000), qint64(120000)}));
+        Filter both;
+        both.from = QDate(2026, 2, 1);
+        both.to = QDate(2026, 3, 31);
+        QCOMPARE(running(both), (QList<QVariant>{QVariant(), QVariant(), QVariant()}));
+    }
 
     void streamedListingEqualsTheJoinedSelect()
     {
@@ -531,11 +632,15 @@ private slots:
         everything.closed = u"False"_s;
         everything.from = QDate(2026, 1, 10);
         everything.to = QDate(2026, 2, 20);
+        Filter oneClientLater = withClient(u"ışıl"_s); // the running balance carries in the earlier rows
+        oneClientLater.from = QDate(2026, 2, 1);
+        oneClientLater.to = QDate(2026, 3, 31);
         const QList<QPair<const char*, Filter>> cases{
             {"Tüm Kayıtlar", {}},
             {"clients sent as keys", withClient(u"müvekkil 1"_s)},
             {"clients sorted out in memory", withClient(u"MÜVEKKİL"_s)},
             {"one client, Turkish letters", withClient(u"ışıl"_s)},
+            {"one client from a date", oneClientLater},
             {"no such client", withClient(u"kimse yok"_s)},
             {"open files", openFiles},
             {"closed files by number", closedOfNumber},
