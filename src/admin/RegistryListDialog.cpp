@@ -226,6 +226,16 @@ void RegistryListDialog::refuse(const QString& text)
     MessageBox::show(this, text, kit::ApplicationTitle, MessageBox::Icon::None);
 }
 
+bool RegistryListDialog::currentMaySave()
+{
+    const QString refusal = refusalOfCurrent();
+    if (refusal.isEmpty())
+        return true;
+    refuse(refusal);
+    focusFirstEditor();
+    return false;
+}
+
 // The current row and every row added since the last save must pass; the first that does not
 // is shown with the reason.
 bool RegistryListDialog::everyRecordMaySave()
@@ -235,13 +245,8 @@ bool RegistryListDialog::everyRecordMaySave()
     if (current != 0)
         keys.prepend(current);
     for (const qint64 key : keys) {
-        if (!dataset_->locateKey(key))
-            continue;
-        if (const QString refusal = refusalOfCurrent(); !refusal.isEmpty()) {
-            refuse(refusal);
-            focusFirstEditor();
+        if (dataset_->locateKey(key) && !currentMaySave())
             return false;
-        }
     }
     dataset_->locateKey(current);
     return true;
@@ -249,6 +254,10 @@ bool RegistryListDialog::everyRecordMaySave()
 
 void RegistryListDialog::save()
 {
+    // The row being edited is checked before it is written, so a refusal comes in Turkish and
+    // not as the registry's own.
+    if (dataset_->isEditing() && !currentMaySave())
+        return;
     dataset_->checkBrowseMode();
     if (!everyRecordMaySave() || !beforeCommit())
         return;

@@ -92,6 +92,8 @@ private:
     void focusFirstEditor();
     bool lockCurrentRow();
     bool everyRecordMaySave();
+    // The current row passes, or the refusal is shown and the first editor has the focus.
+    bool currentMaySave();
     void reopenOn(qint64 key);
     void showCurrentInList();
     void chooseRow(int row);

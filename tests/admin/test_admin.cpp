@@ -9,6 +9,7 @@
 #include "data/DataFolder.h"
 #include "data/NewFirmDatabase.h"
 #include "data/RegistryDatabase.h"
+#include "data/RegistrySchema.h"
 #include "kit/AdministratorCheck.h"
 #include "kit/ProgramInfo.h"
 #include "kit/ProgramPaths.h"
@@ -216,6 +217,11 @@ private slots:
             QCOMPARE(lastMessage().caption, kit::ApplicationTitle);
             QCOMPARE(lastMessage().icon, MessageBox::Icon::None);
             QVERIFY(inEditMode(w));
+            type(w, u"Firma Kodu"_s, u"01"_s); // the first firm's
+            click(w, u"saveButton"_s);
+            QCOMPARE(lastMessage().text,
+                     u"\"01\" firma kodu başka bir firmada kullanılıyor !\nHer firmaya ayrı bir kod veriniz."_s);
+            QVERIFY(inEditMode(w));
             type(w, u"Firma Kodu"_s, u"02"_s);
             click(w, u"cancelButton"_s);
             QVERIFY(!inEditMode(w));
@@ -224,6 +230,26 @@ private slots:
         });
         QCOMPARE(committed(u"select count(*) from firma_tanim"_s), QList<QStringList>{{u"1"_s}});
         QCOMPARE(firmFiles(folder_->folder()), before);
+    }
+
+    void aSharedFirmCodeIsRefusedByTheRegistryAndNamedWhereItWasAlreadyHeld()
+    {
+        const QString copyOfTheFirst = u"insert into firma_tanim (id, firma_kodu, unvani) "
+                                       u"values (gen_id(GEN_FIRMA_TANIM_ID, 1), '01', 'İkinci')"_s;
+        QVERIFY_THROWS_EXCEPTION(fb::Error, commitSql(copyOfTheFirst));
+        // A registry from before codes were kept unique, already holding one code twice: nothing
+        // is dropped, the code is named, and the rule comes once the firms are told apart.
+        commitSql(u"alter table firma_tanim drop constraint uq_firma_tanim_kodu"_s);
+        commitSql(u"delete from sema_surumu"_s);
+        commitSql(copyOfTheFirst);
+        registry_->open(folder_->folder());
+        QCOMPARE(registry_->duplicateFirmCodes(), QStringList{u"01"_s});
+        QCOMPARE(committed(u"select count(*) from firma_tanim"_s), QList<QStringList>{{u"2"_s}});
+        commitSql(u"update firma_tanim set firma_kodu = '02' where unvani = 'İkinci'"_s);
+        registry_->open(folder_->folder());
+        QVERIFY(registry_->duplicateFirmCodes().isEmpty());
+        QCOMPARE(data::registryschema::version(*registry_->database), data::registryschema::CurrentVersion);
+        QVERIFY_THROWS_EXCEPTION(fb::Error, commitSql(copyOfTheFirst));
     }
 
     void changedFirmKeepsItsDatabaseAndIsLockedMeanwhile()

@@ -11,6 +11,9 @@
 #include "kit/ProgramPaths.h"
 #include "ManyMovements.h"
 #include "ServerFirm.h"
+#include "Committed.h"
+#include "Modal.h"
+#include "Committed.h"
 #include "Find.h"
 #include "TempDataFolder.h"
 #include "data/DataFolder.h"
@@ -324,6 +327,25 @@ private slots:
         QTest::mouseClick(okButton(), Qt::LeftButton);
         QVERIFY(!login_->mainWindow());
         QCOMPARE(MessageBox::shown().last().text, u"Yanlış Şifre"_s);
+    }
+
+    void firmCodesThatSeveralFirmsShareAreNamedAtTheLogin()
+    {
+        // A registry from before codes were kept unique, holding "01" twice.
+        {
+            fb::Database registry;
+            registry.setDatabaseName(folder_->made().registryFile);
+            registry.open();
+            for (const QString& sql : {u"alter table firma_tanim drop constraint uq_firma_tanim_kodu"_s,
+                                       u"delete from sema_surumu"_s,
+                                       u"insert into firma_tanim (id, firma_kodu, unvani) values (900, '01', 'İkinci')"_s})
+                testsupport::executeCommitted(&registry, sql);
+        }
+        showLogin();
+        QVERIFY(MessageBox::shown().size() > 0);
+        QVERIFY2(MessageBox::shown().last().text.startsWith(u"Birden çok firma aynı firma kodunu kullanıyor: 01."_s),
+                 qPrintable(MessageBox::shown().last().text));
+        QCOMPARE(firmCodeCombo()->count(), 2);
     }
 
     void missingFirmDatabaseKeepsTheLoginOpen()
@@ -670,6 +692,62 @@ private slots:
         QCOMPARE(pages(main)->currentWidget()->objectName(), u"movementsPage"_s);
         QCOMPARE(filterRecord(main)->field(u"DOSYA_NO"_s).asString(), u"2024/5"_s);
         QCOMPARE(filterRecord(main)->field(u"KAPANDI"_s).asString(), u"False"_s);
+    }
+
+    void aTabEnteredFromTheTopBarStartsWithEmptyQueryFields()
+    {
+        // A name typed and queried on the clients tab, a message there, then the other tabs from
+        // the top bar: the focus never left the tab, yet each starts empty and lists unfiltered.
+        shell::MainWindow* main = signIn();
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        for (const QString& row : {u"insert into muvekkil (id, adi_unvani) values (1, 'Ali Veli')"_s,
+                                   u"insert into muvekkil (id, adi_unvani) values (2, 'Cem Ak')"_s,
+                                   u"insert into dosya (id, dosya_no, muvekkil_id) values (1, '2024/5', 1)"_s,
+                                   u"insert into dosya (id, dosya_no, muvekkil_id) values (2, '2024/6', 2)"_s})
+            testsupport::executeCommitted(db_->database, row);
+        QTest::mouseClick(childNamed<QToolButton>(main, u"clientsButton"_s), Qt::LeftButton);
+        QWidget* clientsPage = childNamed(main, u"clientsPage"_s);
+        auto* name = childNamed<QLineEdit>(clientsPage, u"nameFilterEdit"_s);
+        name->setFocus();
+        testsupport::typeText(name, u"kimse"_s);
+        QTest::mouseClick(childNamed<QPushButton>(clientsPage, u"queryButton"_s), Qt::LeftButton);
+        QTest::mouseClick(childNamed<QPushButton>(clientsPage, u"editButton"_s), Qt::LeftButton);
+        QCOMPARE(MessageBox::shown().last().text, u"Kayıt bulunumadı !"_s);
+
+        QTest::mouseClick(childNamed<QToolButton>(main, u"caseFilesButton"_s), Qt::LeftButton);
+        QVERIFY(childNamed<QLineEdit>(childNamed(main, u"caseFilesPage"_s), u"nameFilterEdit"_s)->text().isEmpty());
+        QCOMPARE(db_->caseFiles.list->rowCount(), 2);
+        QTest::mouseClick(childNamed<QToolButton>(main, u"movementsButton"_s), Qt::LeftButton);
+        QVERIFY(childNamed<QLineEdit>(childNamed(main, u"movementsPage"_s), u"clientFilterEdit"_s)->text().isEmpty());
+        QTest::mouseClick(childNamed<QToolButton>(main, u"clientsButton"_s), Qt::LeftButton);
+        QVERIFY(name->text().isEmpty());
+        QCOMPARE(db_->clients.list->rowCount(), 2);
+    }
+
+    void escThatClosesADropDownDoesNothingElse()
+    {
+        shell::MainWindow* main = signIn();
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        QTest::mouseClick(childNamed<QToolButton>(main, u"caseFilesButton"_s), Qt::LeftButton);
+        auto* closed = childNamed<QComboBox>(childNamed(main, u"caseFilesPage"_s), u"closedFilterCombo"_s);
+        closed->setFocus();
+        const auto asked = MessageBox::shown().size();
+        for (int i = 0; i < 5; ++i) {
+            closed->showPopup();
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+            QTest::qWait(20);
+        }
+        QCOMPARE(MessageBox::shown().size(), asked);
+        QVERIFY(main->isVisible());
+        // Esc that nothing else takes still asks.
+        MessageBox::queueAnswer(MessageBox::No);
+        QTest::keyClick(closed, Qt::Key_Escape);
+        QCOMPARE(MessageBox::shown().size(), asked + 1);
+        QCOMPARE(MessageBox::shown().last().text, u"Programdan çıkmak istiyor musunuz ?"_s);
     }
 
     // --- several workstations

@@ -77,6 +77,8 @@ Error Error::fromStatus(const Firebird::IStatus* status, const QString& database
         return Error(with(u"Metinde veri tabanının saklayamadığı karakterler var (emoji, Kiril harfleri gibi); "
                           u"kayıt yapılmadı. Yalnızca Türkçe Windows (1254) karakterlerini kullanın."_s),
                      Kind::Unencodable, codes, server);
+    if (containsAny(codes, {isc_unique_key_violation, isc_no_dup}))
+        return Error(with(u"Aynı değer başka bir kayıtta var; kayıt yapılmadı."_s), Kind::General, codes, server);
     if (codes.contains(isc_string_truncation))
         return truncation(server);
     if (codes.contains(isc_login))

@@ -1,0 +1,116 @@
+// Two workstations on one firm through the loopback server, each using the program's own record
+// windows: what one holds open, the other cannot change until it is saved or cancelled.
+#include "Committed.h"
+#include "Modal.h"
+#include "ServerFirm.h"
+
+#include "casefiles/CaseFileDialog.h"
+#include "clients/ClientDialog.h"
+#include "data/FirmDatabase.h"
+#include "fb/Error.h"
+#include "kit/RecordMode.h"
+#include "movements/MovementDialog.h"
+#include "widgets/DBTextEdit.h"
+#include "widgets/MessageBox.h"
+
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using kit::RecordMode;
+
+namespace {
+
+struct RecordWindow {
+    std::function<void(data::FirmDatabase&, qint64)> openForEdit;
+    std::function<fb::Dataset&(data::FirmDatabase&)> record;
+    QString table;
+    QString firstEditor, firstField; // what the first workstation types in its window
+    QString secondField;             // what the second changes afterwards
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(RecordWindow)
+
+class TestWorkstations : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { widgets::MessageBox::setTestMode(true); }
+
+    void anOpenWindowHoldsItsRowUntilSaved_data()
+    {
+        QTest::addColumn<RecordWindow>("window");
+        QTest::newRow("client card") << RecordWindow{
+            [](data::FirmDatabase& db, qint64 key) { clients::ClientDialog::open(nullptr, db, RecordMode::Edit, key); },
+            [](data::FirmDatabase& db) -> fb::Dataset& { return *db.clients.record; }, u"muvekkil"_s,
+            u"phoneEdit"_s, u"TEL"_s, u"GSM"_s};
+        QTest::newRow("case file card") << RecordWindow{
+            [](data::FirmDatabase& db, qint64 key) { casefiles::CaseFileDialog::open(nullptr, db, RecordMode::Edit, key); },
+            [](data::FirmDatabase& db) -> fb::Dataset& { return *db.caseFiles.record; }, u"dosya"_s,
+            u"subjectEdit"_s, u"KONUSU"_s, u"REFERANS"_s};
+        QTest::newRow("movement editor") << RecordWindow{
+            [](data::FirmDatabase& db, qint64 key) { movements::MovementDialog::open(nullptr, db, RecordMode::Edit, key); },
+            [](data::FirmDatabase& db) -> fb::Dataset& { return *db.movements.record; }, u"dosya_hareket"_s,
+            u"descriptionEdit"_s, u"ACIKLAMA"_s, u"EVRAK_NO"_s};
+    }
+
+    void anOpenWindowHoldsItsRowUntilSaved()
+    {
+        // A opens the row in its window (the window's look-ups read meanwhile); B is refused at
+        // once. A saves; B then edits what A saved, and both changes are kept.
+        QFETCH(RecordWindow, window);
+        if (!testsupport::FirebirdServer::isInstalled())
+            QSKIP("the Firebird server package is not installed");
+        testsupport::FirebirdServer server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        const QString name = testsupport::createServerFirm(server);
+        data::FirmDatabase a, b;
+        for (data::FirmDatabase* db : {&a, &b})
+            testsupport::openOnServer(*db, server, name);
+        for (const QString& sql : {u"insert into personel values (1, 'Av. Ece')"_s,
+                                   u"insert into mahkeme values (1, 'Ankara 2. İcra')"_s,
+                                   u"insert into islem_turu values (1, 'Vekalet', 1)"_s,
+                                   u"insert into muvekkil (id, adi_unvani) values (1, 'Ali')"_s,
+                                   u"insert into dosya (id, dosya_no, muvekkil_id, konusu) values (1, '2026/1', 1, 'ilk')"_s,
+                                   u"insert into dosya_hareket (id, tarih, muvekkil_id, dosya_id, islem_turu, tutar) "
+                                   u"values (1, '2026-03-01', 1, 1, 1, 100)"_s})
+            testsupport::executeCommitted(a.database, sql);
+
+        bool refused = false;
+        const bool ran = testsupport::whileModal<QDialog>([&] { window.openForEdit(a, 1); }, [&](QDialog* dialog) {
+            try {
+                kit::prepareRecord(window.record(b), RecordMode::Edit, 1);
+            } catch (const fb::Error& e) {
+                refused = e.isConflict() && e.message().contains(u"başka bir iş istasyonunda"_s);
+            }
+            b.cardTransaction->rollback();
+            auto* editor = dialog->findChild<widgets::DBTextEdit*>(window.firstEditor);
+            QVERIFY(editor);
+            editor->setFocus();
+            editor->selectAll();
+            testsupport::typeText(editor, u"A yazdı"_s);
+            QTest::mouseClick(dialog->findChild<QPushButton*>(u"saveButton"_s), Qt::LeftButton);
+        });
+        QVERIFY(ran);
+        QVERIFY2(refused, "the second workstation opened a row the first holds");
+
+        fb::Dataset& second = window.record(b);
+        kit::prepareRecord(second, RecordMode::Edit, 1);
+        QCOMPARE(second.field(window.firstField).asString(), u"A yazdı"_s);
+        second.field(window.secondField).setString(u"B yazdı"_s);
+        second.post();
+        b.cardTransaction->commit();
+        second.close();
+        QCOMPARE(testsupport::committedRows(a.database, u"select %1, %2 from %3 where id = 1"_s.arg(
+                                                            window.firstField, window.secondField, window.table)),
+                 (QList<QStringList>{{u"A yazdı"_s, u"B yazdı"_s}}));
+        a.close();
+        b.close();
+    }
+};
+
+QTEST_MAIN(TestWorkstations)
+#include "test_workstations.moc"
