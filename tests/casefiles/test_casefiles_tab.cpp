@@ -262,6 +262,29 @@ private slots:
         QCOMPARE(totals->total(u"BORCU"_s), 0);
     }
 
+    void largeSumsShowWhole()
+    {
+        // A sum wider than its column shows every digit, in the strip and in the totals window.
+        sql(u"insert into dosya_hareket (id, dosya_id, muvekkil_id, islem_turu, tutar) "
+            u"values (4, 2, 2, 1, 1285517915.55)"_s);
+        click(u"queryButton"_s);
+        for (const QString& name : {u"BORCUTotal"_s, u"BAKIYETotal"_s}) {
+            auto* label = part<QLabel>(name);
+            QVERIFY2(label->text().startsWith(u"1.28"_s), qPrintable(label->text()));
+            QVERIFY2(label->contentsRect().width() >= label->fontMetrics().horizontalAdvance(label->text()),
+                     qPrintable(name));
+        }
+        QVERIFY(list()->locateKey(2));
+        QVERIFY(testsupport::whileModal<kit::TotalsDialog>([this] { click(u"balanceDetailButton"_s); },
+                                                           [](kit::TotalsDialog* window) {
+                                                               auto* table = window->findChild<QTableView*>();
+                                                               const QString widest = u"1.285.519.115,55"_s;
+                                                               QVERIFY(table->columnWidth(3)
+                                                                       > table->fontMetrics().horizontalAdvance(widest));
+                                                               QTest::keyClick(window, Qt::Key_Escape);
+                                                           }));
+    }
+
     void searchExportAndDoubleClick()
     {
         QTemporaryDir dir;

@@ -131,6 +131,22 @@ private slots:
         QVERIFY(part<QLabel>(u"BORCUTotal"_s)->text().startsWith(u"Borcu: 300,00"_s));
     }
 
+    void runningBalanceOfOneClientStartsFromWhatCameBefore()
+    {
+        // Ali from 10 January: days 1 to 9 left 100 on the credit side, carried in; the last row
+        // is Ali's balance at the end of January.
+        setFilter(u"UNVANI"_s, u"ali"_s);
+        setFilter(u"KAPANDI"_s, QString());
+        setFilter(u"ftarih"_s, QDate(2009, 1, 10));
+        setFilter(u"etarih"_s, QDate(2009, 1, 31));
+        click(u"queryButton"_s);
+        QTRY_VERIFY(!list()->isLoading());
+        QCOMPARE(label(), u"7 Kayıt Listelendi.  Devreden: -100,00"_s);
+        const int running = list()->fieldIndex(u"YURUYEN_BAKIYE"_s);
+        QCOMPARE(list()->rows().integer(0, running), 0);       // D10, a debit of 100
+        QCOMPARE(list()->rows().integer(6, running), -3000); // 7 × 100 + 70 debit, 8 × 100 credit
+    }
+
     void lastAndAllTakeEveryMovement()
     {
         click(u"last20Button"_s);
