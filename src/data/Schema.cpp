@@ -28,13 +28,16 @@ QString resourceText(const QString& name)
     return QString::fromUtf8(f.readAll());
 }
 
-void createWithScript(const QString& path, const QString& script)
+// Creates the database with `script`, then brings it up to the current version with `upgrade`.
+template <typename Upgrade>
+void createWithScript(const QString& path, const QString& script, Upgrade upgrade)
 {
     fb::Database::create(path);
     fb::Database db;
     db.setDatabaseName(path);
     db.open();
     fb::runScript(&db, script);
+    upgrade(db);
     db.close();
 }
 
@@ -46,21 +49,12 @@ QString resourceScript(const QString& fileName) { return resourceText(fileName);
 
 void createRegistryDatabase(const QString& path)
 {
-    createWithScript(path, registrySchemaScript());
-    fb::Database db;
-    db.setDatabaseName(path);
-    db.open();
-    registryschema::upgrade(db); // a new registry is made at the current version
-    db.close();
+    createWithScript(path, registrySchemaScript(), [](fb::Database& db) { registryschema::upgrade(db); });
 }
+
 void createFirmDatabase(const QString& path)
 {
-    createWithScript(path, firmSchemaScript());
-    fb::Database db;
-    db.setDatabaseName(path);
-    db.open();
-    firmschema::upgrade(db); // a new database is made at the current version
-    db.close();
+    createWithScript(path, firmSchemaScript(), [](fb::Database& db) { firmschema::upgrade(db); });
 }
 
 } // namespace data
