@@ -144,6 +144,12 @@ void RegistryListDialog::addEditor(QWidget* editor, const QString& caption, cons
     QLabel* label = widgets::captionFor(editor, caption, definitionForm_);
     label->setStyleSheet(u"font-weight: bold; color: %1;"_s.arg(captionColor.name()));
     editors_->addRow(label, editor);
+    // Tab and Enter go from the last editor to "Kaydet", whatever order the widgets were made in.
+    if (lastEditor_)
+        QWidget::setTabOrder(lastEditor_, editor);
+    QWidget::setTabOrder(editor, saveButton_);
+    QWidget::setTabOrder(saveButton_, cancelButton_);
+    lastEditor_ = editor;
     if (!firstEditor_)
         firstEditor_ = editor;
 }

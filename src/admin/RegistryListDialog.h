@@ -111,6 +111,7 @@ private:
     QPushButton* cancelButton_;
     QPushButton* closeButton_;
     QWidget* firstEditor_ = nullptr;
+    QWidget* lastEditor_ = nullptr;
 
     QList<qint64> added_;
     bool editMode_ = false;

@@ -9,10 +9,12 @@
 #include "grid/GridLayoutStore.h"
 #include "widgets/Caption.h"
 #include "widgets/DBImageCombo.h"
+#include "widgets/InputCheck.h"
 #include "widgets/MessageBox.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -139,14 +141,26 @@ widgets::DBImageCombo* ListPage::closedFileCombo()
     combo->addChoice(u"Kapalı"_s, u"True"_s);
     combo->addChoice(u"Açık"_s, u"False"_s);
     combo->bind(&filterRecord_, u"KAPANDI"_s);
-    return combo;
+    return runsQueryOnEnter(combo);
 }
 
 QPushButton* ListPage::queryButton()
 {
-    auto* button = new QPushButton(u"Sorgula"_s, this);
-    button->setObjectName(u"queryButton"_s);
-    return button;
+    queryButton_ = new QPushButton(u"Sorgula"_s, this);
+    queryButton_->setObjectName(u"queryButton"_s);
+    return queryButton_;
+}
+
+void ListPage::keyPressEvent(QKeyEvent* event)
+{
+    // The filter editors leave Enter to their page.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && queryButton_ && queryButton_->isEnabled() && queryEditors_.contains(focusWidget())) {
+        if (widgets::checkTypedInput(this))
+            queryButton_->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QPushButton* ListPage::addRecordButtons()

@@ -6,6 +6,7 @@
 #include <optional>
 
 class QHBoxLayout;
+class QKeyEvent;
 class QPushButton;
 class QVBoxLayout;
 
@@ -82,14 +83,21 @@ protected:
     template <typename Editor>
     Editor* filterEditor(const QString& objectName, const QString& field)
     {
-        return widgets::boundEditor<Editor>(this, objectName, &filterRecord_, field);
+        return runsQueryOnEnter(widgets::boundEditor<Editor>(this, objectName, &filterRecord_, field));
     }
     // A look-up of the filter panel: the rows of `list` by their `listField`, the key written
     // to the filter record's `field`.
     template <typename Combo>
     Combo* filterLookup(const QString& objectName, const QString& field, fb::Dataset* list, const QString& listField)
     {
-        return widgets::boundLookup<Combo>(this, objectName, &filterRecord_, field, list, listField);
+        return runsQueryOnEnter(widgets::boundLookup<Combo>(this, objectName, &filterRecord_, field, list, listField));
+    }
+    // Enter in `editor` presses "Sorgula".
+    template <typename Editor>
+    Editor* runsQueryOnEnter(Editor* editor)
+    {
+        queryEditors_ << editor;
+        return editor;
     }
     // "Sorgula", which the page connects to its query.
     QPushButton* queryButton();
@@ -97,6 +105,8 @@ protected:
     const data::RegistryDatabase& registry() const { return registry_; }
     data::FirmDatabase& db() const { return db_; }
     fb::Dataset& filterRecord() const { return filterRecord_; }
+
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     const data::RegistryDatabase& registry_;
@@ -108,6 +118,8 @@ private:
     QHBoxLayout* secondFilterRow_;
     QHBoxLayout* actionStrip_;
     grid::DataGrid* listGrid_ = nullptr;
+    QPushButton* queryButton_ = nullptr;
+    QList<QWidget*> queryEditors_; // the filter panel's editors, children of the page
 };
 
 } // namespace kit

@@ -3,6 +3,7 @@
 #include "fb/Dataset.h"
 #include "widgets/CardKeys.h"
 #include "widgets/DBMemo.h"
+#include "widgets/InputCheck.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -70,6 +71,8 @@ void RecordDialog::runModal(RecordDialog* dialog, RecordMode mode, qint64 key)
         throw;
     }
     dialog->viewOnly_ = mode == RecordMode::View;
+    if (mode == RecordMode::New)
+        dialog->fillNewRecord();
     dialog->exec();
 }
 
@@ -127,17 +130,22 @@ void RecordDialog::prepareForUser()
 
 void RecordDialog::addRecord()
 {
+    // What is typed but cannot be stored is said now, before the record goes in.
+    if (!widgets::checkTypedInput(this) || !confirmSave())
+        return;
+    keepForNextRecord();
     showFirstPage();
     if (QWidget* first = firstEditor())
         first->setFocus();
     record_.append(); // posts a pending edit of the record first
     record_.post();
     record_.edit();
+    fillNewRecord();
 }
 
 void RecordDialog::save()
 {
-    if (!confirmSave())
+    if (!widgets::checkTypedInput(this) || !confirmSave())
         return;
     record_.checkBrowseMode();
     record_.transaction()->commitRetaining();

@@ -50,8 +50,12 @@ protected:
     virtual void openLookups() {}
     // The datasets that show the same table, re-read after a save.
     virtual void refreshAfterSave() {}
-    // Asked before "Kaydet" stores anything; false leaves the window open as it is.
+    // Asked before "Kaydet" or "Yeni" stores the record; false leaves the window open as it is.
     virtual bool confirmSave() { return true; }
+    // "Yeni" is about to store the record: what the next one carries over is read here.
+    virtual void keepForNextRecord() {}
+    // A new record has begun (the window opened for one, or "Yeni"): its starting values.
+    virtual void fillNewRecord() {}
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -152,10 +152,30 @@ void MovementDialog::refreshAfterSave()
 
 bool MovementDialog::confirmSave()
 {
-    // An amount without a type counts neither as debit nor as credit: say so before storing it.
     fb::Dataset& movement = record();
     if (!movement.isOpen() || !movement.canModify())
         return true;
+    return confirmWithoutDate() && confirmWithoutType();
+}
+
+bool MovementDialog::confirmWithoutDate()
+{
+    // A movement without a date falls out of every listing by date.
+    if (!record().field(u"TARIH"_s).isNull())
+        return true;
+    const bool yes = widgets::MessageBox::show(this, u"İşlem tarihi girilmedi. Tarihsiz kaydedilsin mi?"_s, u"Dikkat"_s,
+                                               widgets::MessageBox::Icon::Warning,
+                                               widgets::MessageBox::Yes | widgets::MessageBox::No)
+                     == widgets::MessageBox::Yes;
+    if (!yes)
+        dateEdit_->setFocus();
+    return yes;
+}
+
+bool MovementDialog::confirmWithoutType()
+{
+    // An amount without a type counts neither as debit nor as credit: say so before storing it.
+    fb::Dataset& movement = record();
     const bool hasAmount = movement.field(u"TUTAR"_s).asCents() != 0;
     const bool hasType = !movement.field(u"ISLEM_TURU"_s).isNull();
     if (!hasAmount || hasType)
@@ -166,6 +186,24 @@ bool MovementDialog::confirmSave()
                                      u"Dikkat"_s, widgets::MessageBox::Icon::Warning,
                                      widgets::MessageBox::Yes | widgets::MessageBox::No)
            == widgets::MessageBox::Yes;
+}
+
+void MovementDialog::keepForNextRecord()
+{
+    // A batch entered with "Yeni" mostly shares one day.
+    const QDate date = record().field(u"TARIH"_s).asDate();
+    if (date.isValid())
+        nextDate_ = date;
+}
+
+void MovementDialog::fillNewRecord()
+{
+    fb::Dataset& movement = record();
+    if (!movement.isOpen() || !movement.canModify())
+        return;
+    if (!movement.isEditing())
+        movement.edit();
+    movement.field(u"TARIH"_s).setDate(nextDate_.isValid() ? nextDate_ : QDate::currentDate());
 }
 
 void MovementDialog::storeAndReread()

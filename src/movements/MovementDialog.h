@@ -1,6 +1,8 @@
 #pragma once
 #include "kit/RecordDialog.h"
 
+#include <QDate>
+
 class QPushButton;
 
 namespace data { class FirmDatabase; }
@@ -38,10 +40,15 @@ protected:
     void openLookups() override;
     void refreshAfterSave() override;
     bool confirmSave() override;
+    void keepForNextRecord() override;
+    void fillNewRecord() override;
 
 private:
     void onClientChosen();
     void onCaseFileChosen();
+    // Asks before storing a movement that lacks what its balance needs; false to go back.
+    bool confirmWithoutDate();
+    bool confirmWithoutType();
     // Writes the record and reads it back, so the joined names follow the chosen keys.
     void storeAndReread();
 
@@ -58,6 +65,7 @@ private:
     widgets::DBImageCombo* paymentFormCombo_;
     widgets::DBCurrencyEdit* amountEdit_;
     widgets::DBTextEdit* descriptionEdit_;
+    QDate nextDate_; // the date a movement begun with "Yeni" starts at
 };
 
 } // namespace movements

@@ -383,6 +383,30 @@ private slots:
                  (QList<QStringList>{{u"ayşe"_s, u"gizli1"_s, ticked ? u"True"_s : u"False"_s, u"False"_s}}));
     }
 
+    void enterWalksTheUserFieldsToKaydetAndSaves()
+    {
+        inWindow<UsersDialog>([&](UsersDialog* w) {
+            click(w, u"addButton"_s);
+            QVERIFY(inEditMode(w));
+            type(w, u"Kullanıcı Adı"_s, u"veli"_s);
+            QStringList walked;
+            for (const QString& text : {u""_s, u"gizli2"_s, u""_s}) {
+                QWidget* focused = QApplication::focusWidget();
+                walked << focused->objectName();
+                if (!text.isEmpty())
+                    QTest::keyClicks(focused, text);
+                QTest::keyClick(focused, Qt::Key_Return);
+            }
+            QCOMPARE(walked, (QStringList{u"nameEdit"_s, u"passwordEdit"_s, u"administratorCheck"_s}));
+            QCOMPARE(QApplication::focusWidget()->objectName(), u"saveButton"_s);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QVERIFY(!inEditMode(w));
+            click(w, u"closeButton"_s);
+        });
+        QCOMPARE(committed(u"select sifre, yonetici from kullanici where kullanici_adi = 'veli'"_s),
+                 (QList<QStringList>{{u"gizli2"_s, u"False"_s}}));
+    }
+
     void userWithoutNameOrPasswordIsRefused_data()
     {
         QTest::addColumn<QString>("name");

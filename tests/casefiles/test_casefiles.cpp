@@ -210,7 +210,7 @@ private slots:
                  QList<QStringList>{{u"Yeni Müvekkil"_s}});
     }
 
-    void enterWalksTheFieldsToSaveAndTheNotesMoveOn()
+    void enterWalksTheFieldsToSaveAndTheNotesTakeNewLines()
     {
         QVERIFY(inDialog(RecordMode::New, 0, [](CaseFileDialog* dialog) {
             typeText(textEdit(dialog, u"fileNumberEdit"_s), u"2025/3"_s);
@@ -230,13 +230,17 @@ private slots:
             auto* notes = part<widgets::DBMemo>(dialog, u"notesEdit"_s);
             notes->setFocus();
             typeText(notes, u"Duruşma"_s);
-            QTest::keyClick(notes, Qt::Key_Return);
+            QTest::keyClick(notes, Qt::Key_Return); // a new line, the card not saved
+            typeText(notes, u"Tanık"_s);
+            QVERIFY(notes->hasFocus());
+            QVERIFY(dialog->isVisible());
+            QTest::keyClick(notes, Qt::Key_Return, Qt::ControlModifier); // moves on
             QVERIFY(!notes->hasFocus());
-            QCOMPARE(notes->toPlainText(), u"Duruşma"_s);
+            QCOMPARE(notes->toPlainText(), u"Duruşma\nTanık"_s);
             click(dialog, u"saveButton"_s);
         }));
         QCOMPARE(committed(u"select notlar from dosya where dosya_no = '2025/3'"_s),
-                 QList<QStringList>{{u"Duruşma"_s}});
+                 QList<QStringList>{{u"Duruşma\nTanık"_s}});
     }
 
     void checkBoxesWriteTrueAndFalse()

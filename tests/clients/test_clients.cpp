@@ -234,12 +234,18 @@ private slots:
             typeText(nameEdit(dialog), u"Notlu"_s);
             pages(dialog)->setCurrentIndex(1);
             notesEdit(dialog)->setFocus();
-            typeText(notesEdit(dialog), u"İlk görüşme 05.03.2009"_s);
+            typeText(notesEdit(dialog), u"İlk görüşme"_s);
+            // Enter begins a new line; the next letters go on the notes, not to "Kaydet".
+            QTest::keyClick(notesEdit(dialog), Qt::Key_Return);
+            typeText(notesEdit(dialog), u"05.03.2009"_s);
+            QVERIFY(dialog->isVisible());
+            QVERIFY(notesEdit(dialog)->hasFocus());
             click(dialog, u"saveButton"_s);
         }));
+        QCOMPARE(committed(u"select notlar from muvekkil"_s), QList<QStringList>{{u"İlk görüşme\n05.03.2009"_s}});
         const qint64 id = committed(u"select id from muvekkil"_s).first().first().toLongLong();
         QVERIFY(inDialog(RecordMode::View, id, [](ClientDialog* dialog) {
-            QCOMPARE(notesEdit(dialog)->toPlainText(), u"İlk görüşme 05.03.2009"_s);
+            QCOMPARE(notesEdit(dialog)->toPlainText(), u"İlk görüşme\n05.03.2009"_s);
             click(dialog, u"cancelButton"_s);
         }));
     }

@@ -194,6 +194,31 @@ private slots:
         }
     }
 
+    void enterInAQueryFieldRunsTheQuery_data()
+    {
+        QTest::addColumn<bool>("inGroup");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("ad alanında Enter") << false << QStringList{u"ALİ KAYA"_s, u"Ümit Kaya"_s};
+        QTest::newRow("grup seçiminde Enter") << true << QStringList{u"Ümit Kaya"_s};
+    }
+
+    void enterInAQueryFieldRunsTheQuery()
+    {
+        QFETCH(bool, inGroup);
+        QFETCH(QStringList, listed);
+        nameFilter()->setFocus();
+        testsupport::typeText(nameFilter(), u"kaya"_s);
+        QWidget* field = nameFilter();
+        if (inGroup) {
+            groupFilter()->setFocus();
+            QTest::keyClick(groupFilter(), Qt::Key_Down);
+            field = groupFilter();
+        }
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(listedNames(), listed);
+        QCOMPARE(QApplication::focusWidget(), field); // the user goes on typing conditions
+    }
+
     void leavingAndComingBackClearsTheQuery()
     {
         testsupport::typeText(nameFilter(), u"veli"_s);

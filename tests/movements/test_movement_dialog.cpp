@@ -9,10 +9,14 @@
 #include "data/FirmDatabase.h"
 #include "fb/Statement.h"
 #include "widgets/Application.h"
+#include "widgets/DBCurrencyEdit.h"
+#include "widgets/DBDateEdit.h"
 #include "widgets/DBLookupCombo.h"
 #include "widgets/DBTextEdit.h"
 #include "widgets/MessageBox.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QPushButton>
 #include <QTest>
 
@@ -45,6 +49,24 @@ void choose(widgets::DBLookupCombo* lookup, const QString& text)
 }
 
 QString shown(QWidget* window, const QString& name) { return childNamed<widgets::DBTextEdit>(window, name)->text(); }
+
+// Types into a field by keyboard and leaves it with Enter, as the user does.
+void typeAndEnter(QWidget* editor, const QString& text)
+{
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    testsupport::typeText(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents(); // the editor checks what it was left with once the focus has moved
+}
+
+// Empties the date field with Delete and types `digits` into it.
+void retypeDate(QWidget* dateEdit, const QString& digits)
+{
+    dateEdit->setFocus();
+    QTest::keyClick(dateEdit, Qt::Key_Delete);
+    QTest::keyClicks(dateEdit, digits);
+}
 
 } // namespace
 
@@ -131,7 +153,7 @@ private slots:
 
     void typeChangedFromDebitToCreditMovesTheAmount()
     {
-        sql(u"insert into dosya_hareket (id, muvekkil_id, islem_turu, tutar) values (1, 1, 1, 100)"_s);
+        sql(u"insert into dosya_hareket (id, tarih, muvekkil_id, islem_turu, tutar) values (1, '05.03.2009', 1, 1, 100)"_s);
         QCOMPARE(committed(u"select cast(borcu as integer), cast(alacagi as integer) from dosya_hareket"_s),
                  (QList<QStringList>{{u"100"_s, u"0"_s}}));
         QVERIFY(inDialog(RecordMode::Edit, 1, [](MovementDialog* dialog) {
@@ -185,6 +207,161 @@ private slots:
         }));
         QCOMPARE(committed(u"select cast(tutar as integer), cast(borcu as integer), cast(alacagi as integer) from dosya_hareket"_s),
                  (QList<QStringList>{{u"50"_s, u"0"_s, u"0"_s}}));
+    }
+
+    void amountIsStoredAsTypedOrRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // empty: refused, nothing saved
+        QTest::addColumn<QString>("message");
+        QTest::newRow("binlik nokta, kuruş virgül") << u"1.234,56"_s << u"1234.56"_s << QString();
+        QTest::newRow("düz sayı") << u"250"_s << u"250.00"_s << QString();
+        QTest::newRow("en büyük tutar") << u"9.999.999.999.999.999,99"_s << u"9999999999999999.99"_s << QString();
+        QTest::newRow("üs") << u"1e308"_s << QString() << u"Tutar yalnız rakamla"_s;
+        QTest::newRow("20 hane") << u"12345678901234567890"_s << QString() << u"Tutar çok büyük"_s;
+        QTest::newRow("eksi") << u"-5"_s << QString() << u"Tutar eksi yazılamaz"_s;
+        QTest::newRow("harf") << u"abc"_s << QString() << u"Tutar yalnız rakamla"_s;
+        QTest::newRow("üçüncü kuruş hanesi") << u"12,345"_s << QString() << u"Kuruş en çok iki hane"_s;
+    }
+
+    void amountIsStoredAsTypedOrRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, message);
+        QVERIFY(inDialog(RecordMode::New, 0, [&](MovementDialog* dialog) {
+            choose(combo(dialog, u"typeCombo"_s), u"Vekalet"_s);
+            choose(combo(dialog, u"clientCombo"_s), u"Ali"_s);
+            auto* amount = childNamed<widgets::DBCurrencyEdit>(dialog, u"amountEdit"_s);
+            typeAndEnter(amount, typed);
+            if (stored.isEmpty()) {
+                QCOMPARE(MessageBox::shown().size(), 1);
+                QVERIFY(MessageBox::shown().last().text.startsWith(message));
+                QVERIFY(amount->hasFocus());
+                QCOMPARE(amount->text(), typed);
+                click(dialog, u"saveButton"_s); // refused again, the window stays
+                QCOMPARE(MessageBox::shown().size(), 2);
+                QVERIFY(dialog->isVisible());
+                click(dialog, u"newButton"_s); // "Yeni" stores nothing either
+                QCOMPARE(MessageBox::shown().size(), 3);
+                click(dialog, u"cancelButton"_s);
+                return;
+            }
+            QVERIFY(MessageBox::shown().isEmpty());
+            click(dialog, u"saveButton"_s);
+        }));
+        const QList<QStringList> expected = stored.isEmpty() ? QList<QStringList>{} : QList<QStringList>{{stored}};
+        QCOMPARE(committed(u"select cast(tutar as varchar(24)) from dosya_hareket"_s), expected);
+    }
+
+    void invalidDateIsRefusedAndAPartOneCompleted_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("stored"); // invalid: refused, nothing saved
+        QTest::newRow("olmayan gün") << u"31022026"_s << QDate();
+        QTest::newRow("iki haneli yıl") << u"050309"_s << QDate();
+        QTest::newRow("gün ve ay: bu yıl") << u"3112"_s << QDate(QDate::currentDate().year(), 12, 31);
+    }
+
+    void invalidDateIsRefusedAndAPartOneCompleted()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDate, stored);
+        QVERIFY(inDialog(RecordMode::New, 0, [&](MovementDialog* dialog) {
+            auto* date = childNamed<widgets::DBDateEdit>(dialog, u"dateEdit"_s);
+            retypeDate(date, typed);
+            QTest::keyClick(date, Qt::Key_Return);
+            QApplication::processEvents();
+            if (!stored.isValid()) {
+                QCOMPARE(MessageBox::shown().size(), 1);
+                QVERIFY(MessageBox::shown().last().text.startsWith(u"Geçersiz tarih"_s));
+                QVERIFY(date->hasFocus());
+                click(dialog, u"saveButton"_s);
+                QVERIFY(dialog->isVisible());
+                QCOMPARE(MessageBox::shown().size(), 2);
+                click(dialog, u"cancelButton"_s);
+                return;
+            }
+            QVERIFY(MessageBox::shown().isEmpty());
+            QCOMPARE(date->text(), stored.toString(u"dd.MM.yyyy"_s)); // the completed year shows
+            click(dialog, u"saveButton"_s);
+        }));
+        const QList<QStringList> expected =
+            stored.isValid() ? QList<QStringList>{{stored.toString(Qt::ISODate)}} : QList<QStringList>{};
+        QCOMPARE(committed(u"select tarih from dosya_hareket"_s), expected);
+    }
+
+    void movementWithoutDateIsSavedOnlyWhenConfirmed()
+    {
+        QVERIFY(inDialog(RecordMode::New, 0, [](MovementDialog* dialog) {
+            auto* date = childNamed<widgets::DBDateEdit>(dialog, u"dateEdit"_s);
+            date->setFocus();
+            QTest::keyClick(date, Qt::Key_Delete);
+            choose(combo(dialog, u"typeCombo"_s), u"Vekalet"_s);
+            MessageBox::queueAnswer(MessageBox::No);
+            click(dialog, u"saveButton"_s);
+            QCOMPARE(MessageBox::shown().last().text, u"İşlem tarihi girilmedi. Tarihsiz kaydedilsin mi?"_s);
+            QVERIFY(dialog->isVisible());
+            QVERIFY(date->hasFocus());
+            MessageBox::queueAnswer(MessageBox::Yes);
+            click(dialog, u"saveButton"_s);
+        }));
+        QCOMPARE(committed(u"select coalesce(cast(tarih as varchar(10)), 'yok'), islem_turu from dosya_hareket"_s),
+                 (QList<QStringList>{{u"yok"_s, u"1"_s}}));
+    }
+
+    void newMovementStartsTodayAndYeniKeepsTheDate()
+    {
+        QVERIFY(inDialog(RecordMode::New, 0, [](MovementDialog* dialog) {
+            auto* date = childNamed<widgets::DBDateEdit>(dialog, u"dateEdit"_s);
+            QCOMPARE(date->text(), QDate::currentDate().toString(u"dd.MM.yyyy"_s));
+            retypeDate(date, u"05032009"_s);
+            choose(combo(dialog, u"typeCombo"_s), u"Vekalet"_s);
+            click(dialog, u"newButton"_s); // the second of a batch keeps the day
+            QVERIFY(date->hasFocus());
+            QCOMPARE(date->text(), u"05.03.2009"_s);
+            choose(combo(dialog, u"typeCombo"_s), u"Tahsilat"_s);
+            click(dialog, u"newButton"_s);
+            // Emptied with Delete, the focus staying: the date typed next lands whole.
+            date->setFocus();
+            QTest::keyClick(date, Qt::Key_Delete);
+            QTest::keyClicks(date, u"06032009"_s);
+            choose(combo(dialog, u"typeCombo"_s), u"Vekalet"_s);
+            click(dialog, u"saveButton"_s);
+        }));
+        QCOMPARE(committed(u"select tarih, islem_turu from dosya_hareket order by id"_s),
+                 (QList<QStringList>{{u"2009-03-05"_s, u"1"_s}, {u"2009-03-05"_s, u"2"_s}, {u"2009-03-06"_s, u"1"_s}}));
+    }
+
+    void comboBoxesTakeTheFocusThroughAccessibility_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("İşlem Türü") << u"typeCombo"_s << u"İşlem Türü"_s;
+        QTest::newRow("Yapılan İşlem") << u"actionCombo"_s << u"Yapılan İşlem"_s;
+        QTest::newRow("Müvekkil") << u"clientCombo"_s << u"Müvekkil"_s;
+        QTest::newRow("Dosya") << u"caseFileCombo"_s << u"Dosya"_s;
+        QTest::newRow("Personel") << u"staffCombo"_s << u"Personel"_s;
+        QTest::newRow("Ödeme Şekli") << u"paymentFormCombo"_s << u"Ödeme Şekli"_s;
+    }
+
+    void comboBoxesTakeTheFocusThroughAccessibility()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QVERIFY(inDialog(RecordMode::New, 0, [&](MovementDialog* dialog) {
+            auto* box = childNamed<QComboBox>(dialog, name);
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+            QVERIFY(accessible);
+            QCOMPARE(accessible->role(), QAccessible::ComboBox);
+            QCOMPARE(accessible->text(QAccessible::Name), caption);
+            QAccessibleActionInterface* actions = accessible->actionInterface();
+            QVERIFY(actions);
+            QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::setFocusAction()));
+            actions->doAction(QAccessibleActionInterface::setFocusAction());
+            QVERIFY(box->hasFocus());
+            click(dialog, u"cancelButton"_s);
+        }));
     }
 };
 

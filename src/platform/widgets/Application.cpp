@@ -1,4 +1,6 @@
 #include "Application.h"
+#include "AccessibleCombo.h"
+#include "ButtonKeys.h"
 #include "MessageBox.h"
 
 #include "fb/Error.h"
@@ -18,6 +20,11 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     if (translator->load(QLocale(QLocale::Turkish, QLocale::Turkey), u"qtbase"_s, u"_"_s,
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(translator);
+    // Dates, numbers and month names in Turkish wherever Qt formats them (the calendar, the file
+    // dialog, the types of files), from the first window on.
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    installEventFilter(new ButtonKeys(this));
+    AccessibleCombo::install();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

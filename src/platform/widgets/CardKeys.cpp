@@ -2,7 +2,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 namespace widgets {
 
@@ -29,7 +32,8 @@ bool CardKeys::eventFilter(QObject* watched, QEvent* event)
         || !(widget == card_ || card_->isAncestorOf(widget)))
         return false;
 
-    const int key = static_cast<QKeyEvent*>(event)->key();
+    const auto* keyEvent = static_cast<QKeyEvent*>(event);
+    const int key = keyEvent->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     const QPointer<QWidget> card = card_;
     // A lone Shift, Ctrl or Alt is part of another key (Shift+Tab back from "Kaydet"), not a key of its own.
@@ -44,6 +48,11 @@ bool CardKeys::eventFilter(QObject* watched, QEvent* event)
     }
     if (!enter)
         return false;
+    const bool control = keyEvent->modifiers().testFlag(Qt::ControlModifier);
+    const bool multiLine = qobject_cast<QPlainTextEdit*>(widget) || qobject_cast<QTextEdit*>(widget);
+    const bool button = qobject_cast<QAbstractButton*>(widget) && !qobject_cast<QCheckBox*>(widget);
+    if ((multiLine && !control) || button)
+        return false; // a new line; a button presses itself
     moveFocusOn();
     return true;
 }

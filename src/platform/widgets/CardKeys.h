@@ -8,9 +8,10 @@ class QWidget;
 namespace widgets {
 
 // The keyboard of a card window. The card sees every key before the focused control:
-// Enter moves the focus on as Tab does (in multi-line editors too), and any key pressed while
-// the save button has the focus clicks it. So Enter through the last editor lands on "Kaydet"
-// and the next Enter saves.
+// Enter moves the focus on as Tab does, and any key pressed while the save button has the
+// focus clicks it. So Enter through the last editor lands on "Kaydet" and the next Enter
+// saves. In a multi-line editor Enter begins a new line and Ctrl+Enter moves on; on another
+// button Enter presses it.
 class CardKeys : public QObject
 {
     Q_OBJECT

@@ -4,14 +4,20 @@
 #include "text/TextFormat.h"
 
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <algorithm>
-#include <QRegularExpressionValidator>
 
 using namespace Qt::StringLiterals;
 
 namespace widgets {
 
 namespace {
+
+// NUMERIC(18,2): 16 digits of lira and 2 of kuruş.
+constexpr int MaxWholeDigits = 16;
+
+const QString NotANumber = u"Tutar yalnız rakamla yazılır: binlik ayırıcı nokta (.), kuruş ayırıcı virgül (,); "
+                           u"örneğin 1.234,56"_s;
 
 bool allDigits(const QString& text)
 {
@@ -23,7 +29,6 @@ bool allDigits(const QString& text)
 DBCurrencyEdit::DBCurrencyEdit(QWidget* parent) : QLineEdit(parent), link_(new FieldLink(this))
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setValidator(new QRegularExpressionValidator(QRegularExpression(u"-?[0-9.]{0,20}(,[0-9]{0,2})?"_s), this));
     connect(link_, &FieldLink::refreshNeeded, this, &DBCurrencyEdit::showField);
     connect(this, &QLineEdit::textEdited, this, &DBCurrencyEdit::writeField);
     showField();
@@ -34,30 +39,68 @@ void DBCurrencyEdit::bind(fb::Dataset* dataset, const QString& fieldName)
     link_->bind(dataset, fieldName);
 }
 
-std::optional<qint64> DBCurrencyEdit::parseAmount(QString text)
+DBCurrencyEdit::Reading DBCurrencyEdit::readAmount(QString text)
 {
-    text.remove(u'.').remove(u' ');
+    text.remove(u' ');
+    if (text.isEmpty())
+        return {};
     const bool negative = text.startsWith(u'-');
     if (negative)
         text.remove(0, 1);
+    if (text.count(u',') > 1)
+        return {std::nullopt, NotANumber};
     const qsizetype comma = text.indexOf(u',');
-    const QString whole = comma < 0 ? text : text.left(comma);
+    QString whole = comma < 0 ? text : text.left(comma);
     const QString fraction = comma < 0 ? QString() : text.mid(comma + 1);
-    if ((whole.isEmpty() && fraction.isEmpty()) || whole.size() > 16 || fraction.size() > 2 || !allDigits(whole)
-        || !allDigits(fraction))
-        return std::nullopt;
+    if ((whole.isEmpty() && fraction.isEmpty()) || !allDigits(fraction) || !allDigits(QString(whole).remove(u'.')))
+        return {std::nullopt, NotANumber};
+    if (fraction.size() > 2)
+        return {std::nullopt, u"Kuruş en çok iki hane yazılır (1.234,56)."_s};
+    if (whole.contains(u'.')) {
+        static const QRegularExpression grouped(u"^[0-9]{1,3}(\\.[0-9]{3})+$"_s);
+        if (!grouped.match(whole).hasMatch())
+            return {std::nullopt, u"Binlik ayırıcı nokta üç hanede bir yazılır; kuruş virgülle ayrılır (1.234,56)."_s};
+        whole.remove(u'.');
+    }
+    while (whole.size() > 1 && whole.startsWith(u'0'))
+        whole.remove(0, 1);
+    if (whole.size() > MaxWholeDigits)
+        return {std::nullopt, u"Tutar çok büyük: en çok %1 haneli bir lira tutarı yazılabilir."_s.arg(MaxWholeDigits)};
     const qint64 cents = whole.toLongLong() * 100 + fraction.leftJustified(2, u'0').toLongLong();
-    return negative ? -cents : cents;
+    return {negative ? -cents : cents, {}};
+}
+
+QString DBCurrencyEdit::inputProblem() const
+{
+    if (!link_->isWritable())
+        return {};
+    const Reading reading = readAmount(text());
+    if (!reading.problem.isEmpty())
+        return reading.problem;
+    if (reading.cents && *reading.cents < 0)
+        return u"Tutar eksi yazılamaz: borç ya da alacak olduğunu işlem türü belirler."_s;
+    return {};
+}
+
+bool DBCurrencyEdit::checkInput()
+{
+    const QString problem = inputProblem();
+    if (problem.isEmpty())
+        return true;
+    refuseInput(this, problem);
+    return false;
 }
 
 void DBCurrencyEdit::showField()
 {
     setReadOnly(!link_->isWritable());
     if (hasFocus()) {
-        // Leave what the user is typing alone when it already means the stored amount.
+        // Leave what the user is typing alone when it already means the stored amount, or
+        // cannot be stored at all (the user is told on leaving).
         const fb::Field f = link_->field();
         const bool empty = !f.isValid() || f.isNull();
-        if (empty ? text().trimmed().isEmpty() : parseAmount(text()) == f.asCents())
+        const Reading typed = readAmount(text());
+        if (!inputProblem().isEmpty() || (empty ? !typed.cents : typed.cents == f.asCents()))
             return;
     }
     showStored();
@@ -76,18 +119,21 @@ void DBCurrencyEdit::showStored()
 
 void DBCurrencyEdit::writeField()
 {
-    if (text().trimmed().isEmpty()) {
-        link_->write([](fb::Field f) { f.clear(); });
+    if (!inputProblem().isEmpty())
         return;
-    }
-    if (const auto cents = parseAmount(text()))
-        link_->write([&](fb::Field f) { f.setCents(*cents); });
+    const Reading reading = readAmount(text());
+    if (reading.cents)
+        link_->write([&](fb::Field f) { f.setCents(*reading.cents); });
+    else
+        link_->write([](fb::Field f) { f.clear(); });
 }
 
 void DBCurrencyEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (event->text() == u"."_s) {
-        // The keypad's decimal key gives "." on many layouts; amounts take a comma.
+    const bool keypadDecimal = event->modifiers().testFlag(Qt::KeypadModifier)
+                               && (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma);
+    if (keypadDecimal) {
+        // The keypad's decimal key gives "." on many layouts; there it means the kuruş comma.
         QKeyEvent comma(event->type(), Qt::Key_Comma, event->modifiers(), u","_s);
         QLineEdit::keyPressEvent(&comma);
         event->setAccepted(comma.isAccepted());
@@ -98,15 +144,21 @@ void DBCurrencyEdit::keyPressEvent(QKeyEvent* event)
 
 void DBCurrencyEdit::focusInEvent(QFocusEvent* event)
 {
-    showStored();
+    if (inputProblem().isEmpty())
+        showStored();
     QLineEdit::focusInEvent(event);
 }
 
 void DBCurrencyEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    if (event->reason() != Qt::PopupFocusReason)
-        showField();
+    if (event->reason() == Qt::PopupFocusReason)
+        return;
+    if (!inputProblem().isEmpty()) {
+        checkWhenLeft(this, this, event);
+        return;
+    }
+    showField();
 }
 
 } // namespace widgets

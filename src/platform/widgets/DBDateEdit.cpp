@@ -45,6 +45,31 @@ QString DBDateEdit::typedText() const
     return t.count(u'.') == t.size() ? QString() : t;
 }
 
+DBDateEdit::Reading DBDateEdit::readTyped() const
+{
+    const QString t = typedText();
+    if (t.isEmpty())
+        return {};
+    const QStringList parts = t.split(u'.');
+    const auto digits = [](const QString& part, int least, int most) {
+        bool number = false;
+        part.toInt(&number);
+        return number && part.size() >= least && part.size() <= most;
+    };
+    if (parts.size() != 3 || !digits(parts[0], 1, 2) || !digits(parts[1], 1, 2))
+        return {QDate(), false};
+    // The year is written whole; two digits would leave the century to a guess.
+    const int year = parts[2].isEmpty() ? QDate::currentDate().year() : digits(parts[2], 4, 4) ? parts[2].toInt() : 0;
+    const QDate date(year, parts[1].toInt(), parts[0].toInt());
+    return {date, date.isValid()};
+}
+
+void DBDateEdit::caretToStartIfEmpty()
+{
+    if (!inputMask().isEmpty() && typedText().isEmpty())
+        setCursorPosition(0);
+}
+
 void DBDateEdit::useMask(bool on)
 {
     if (on == !inputMask().isEmpty())
@@ -52,6 +77,7 @@ void DBDateEdit::useMask(bool on)
     const QString shown = platform::formatDate(storedDate());
     setInputMask(on ? dateMask : QString());
     setText(shown);
+    caretToStartIfEmpty();
 }
 
 void DBDateEdit::showField()
@@ -61,6 +87,21 @@ void DBDateEdit::showField()
     const QString stored = platform::formatDate(storedDate());
     if (typedText() != stored)
         setText(stored);
+    caretToStartIfEmpty();
+}
+
+bool DBDateEdit::checkInput()
+{
+    if (!link_->isWritable())
+        return true;
+    const Reading reading = readTyped();
+    if (!reading.valid) {
+        refuseInput(this, u"Geçersiz tarih: %1\nTarihi gün.ay.yıl olarak, yılı dört haneyle yazınız."_s.arg(text()));
+        return false;
+    }
+    if (reading.date != storedDate())
+        writeDate(reading.date);
+    return true;
 }
 
 void DBDateEdit::typed()
@@ -70,8 +111,9 @@ void DBDateEdit::typed()
         writeDate(QDate());
         return;
     }
+    // Only a whole date goes in while typing; day and month alone are completed on leaving.
     const QDate date = platform::parseDate(t);
-    if (date.isValid())
+    if (date.isValid() && t.size() == 10)
         writeDate(date);
 }
 
@@ -101,13 +143,22 @@ void DBDateEdit::focusInEvent(QFocusEvent* event)
 {
     useMask(true);
     QLineEdit::focusInEvent(event);
+    caretToStartIfEmpty();
 }
 
 void DBDateEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    if (event->reason() == Qt::PopupFocusReason)
-        return; // the calendar (or a menu) is open over the editor; the focus comes back
+    // The calendar, a menu or another window is over the editor: the focus comes back.
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+        return;
+    const Reading reading = readTyped();
+    if (!reading.valid && link_->isWritable()) {
+        checkWhenLeft(this, this, event); // the typed text stays until the user mends it
+        return;
+    }
+    if (link_->isWritable() && reading.date != storedDate())
+        writeDate(reading.date);
     useMask(false);
     showField();
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include "InputCheck.h"
+
+#include <QDate>
 #include <QLineEdit>
 
 class QCalendarWidget;
@@ -10,10 +13,12 @@ namespace widgets {
 class FieldLink;
 
 // A date typed as dd.MM.yyyy into a mask, bound to a field. Null shows empty; the Delete key
-// empties the field. A date goes into the record as soon as it is complete and valid; a date
-// left unfinished or impossible when the editor loses the focus is dropped and the stored one
-// shown again. F4, Alt+Down or the button at the right open a calendar.
-class DBDateEdit : public QLineEdit
+// empties the field. The caret of an empty date waits at its start. A date goes into the
+// record as soon as it is complete and valid; day and month alone ("3112") get the current
+// year when the editor is left. Anything else left in the editor (31.02.2026, 05.03.09) is
+// refused with "Geçersiz tarih" and the focus stays. F4, Alt+Down or the button at the right
+// open a calendar.
+class DBDateEdit : public QLineEdit, public CheckedInput
 {
     Q_OBJECT
 public:
@@ -21,6 +26,8 @@ public:
 
     void bind(fb::Dataset* dataset, const QString& fieldName);
     FieldLink* link() const { return link_; }
+
+    bool checkInput() override;
 
     void showCalendar();
     QCalendarWidget* calendar() const { return calendar_; }
@@ -33,6 +40,14 @@ protected:
 private:
     QDate storedDate() const;
     QString typedText() const; // the text without the mask's blanks, "" when nothing is typed
+    // What the typed text means: a date (completed with the current year when only day and
+    // month are typed), or nothing; `valid` is false for a text that is no date.
+    struct Reading {
+        QDate date;
+        bool valid = true;
+    };
+    Reading readTyped() const;
+    void caretToStartIfEmpty();
     void useMask(bool on);
     void showField();
     void typed();

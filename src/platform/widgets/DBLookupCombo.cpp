@@ -77,6 +77,13 @@ void DBLookupCombo::keyPressEvent(QKeyEvent* event)
         choose(-1);
         return;
     }
+    if (event->key() == Qt::Key_Space && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        // A space belongs to the typed beginning of an entry ("Av. M"), as in a Windows list;
+        // F4 or Alt+Down open the list.
+        QKeyEvent typed(event->type(), Qt::Key_unknown, Qt::NoModifier, event->text());
+        QComboBox::keyPressEvent(&typed);
+        return;
+    }
     QComboBox::keyPressEvent(event);
 }
 

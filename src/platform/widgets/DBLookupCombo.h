@@ -10,7 +10,8 @@ class FieldLink;
 
 // A choice from the rows of a look-up dataset: the list shows one of its fields, in the rows'
 // order, without header or grid lines, and the bound field receives the chosen row's key (as
-// text when the bound field is text). Delete clears the choice. The list follows its dataset,
+// text when the bound field is text). Typed letters choose the first entry that begins with
+// them, spaces included. Delete clears the choice. The list follows its dataset,
 // so an entry saved in a reference editor can be chosen at once.
 class DBLookupCombo : public QComboBox
 {

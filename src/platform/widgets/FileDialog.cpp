@@ -1,6 +1,8 @@
 #include "FileDialog.h"
 
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -50,6 +52,32 @@ QStringList suffixesOf(const QString& patterns)
     return out;
 }
 
+// The file list's type and date columns as a Turkish user reads them: Qt's translations lack
+// "Folder", and its dates follow the system's locale ("13 Dec 2026").
+class TurkishFileColumns : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || !index.isValid())
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        if (index.column() == TypeColumn && files->isDir(source))
+            return u"Klasör"_s;
+        if (index.column() == DateColumn)
+            return QLocale(QLocale::Turkish, QLocale::Turkey).toString(files->lastModified(source), u"dd.MM.yyyy HH:mm"_s);
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    // QFileSystemModel's columns: name, size, type, date modified.
+    static constexpr int TypeColumn = 2;
+    static constexpr int DateColumn = 3;
+};
+
 FileDialog::Choice ask(QWidget* parent, bool save, const QString& filter, const QString& defaultSuffix,
                        const QString& caption, const QString& directory)
 {
@@ -58,18 +86,12 @@ FileDialog::Choice ask(QWidget* parent, bool save, const QString& filter, const 
         s.shown.append({save, caption, filter, defaultSuffix});
         return s.answers.isEmpty() ? FileDialog::Choice{} : s.answers.takeFirst();
     }
-    QFileDialog dialog(parent, caption, directory);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    // The program has always overwritten an existing export without asking.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, save);
-    const QStringList filters = FileDialog::nameFilters(filter);
-    dialog.setNameFilters(filters);
+    const std::unique_ptr<QFileDialog> dialog = FileDialog::create(parent, save, filter, caption, directory);
     // No default suffix here: Qt's would stay the first filter's whichever one the user
     // picks; withSuffix() adds the picked one's.
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
-    return {dialog.selectedFiles().first(), int(filters.indexOf(dialog.selectedNameFilter()))};
+    return {dialog->selectedFiles().first(), int(dialog->nameFilters().indexOf(dialog->selectedNameFilter()))};
 }
 
 FileDialog::Choice run(QWidget* parent, bool save, const QString& filter, const QString& defaultSuffix,
@@ -91,6 +113,21 @@ FileDialog::Choice FileDialog::getOpenFileName(QWidget* parent, const QString& f
                                                const QString& directory)
 {
     return run(parent, false, filter, QString(), caption, directory);
+}
+
+std::unique_ptr<QFileDialog> FileDialog::create(QWidget* parent, bool save, const QString& filter,
+                                               const QString& caption, const QString& directory)
+{
+    auto dialog = std::make_unique<QFileDialog>(parent, caption, directory);
+    // Qt's own dialog, so its file list can be shown in Turkish whatever the desktop is.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setProxyModel(new TurkishFileColumns(dialog.get()));
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The program has always overwritten an existing export without asking.
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, save);
+    dialog->setNameFilters(nameFilters(filter));
+    return dialog;
 }
 
 QStringList FileDialog::nameFilters(const QString& filter)

@@ -2,6 +2,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+class QFileDialog;
 
 class QWidget;
 
@@ -27,6 +30,11 @@ public:
                                   const QString& caption = QString(), const QString& directory = QString());
     static Choice getOpenFileName(QWidget* parent, const QString& filter, const QString& caption = QString(),
                                   const QString& directory = QString());
+
+    // The dialog that the two calls above run: Qt's own, its file list in Turkish.
+    static std::unique_ptr<QFileDialog> create(QWidget* parent, bool save, const QString& filter,
+                                               const QString& caption = QString(),
+                                               const QString& directory = QString());
 
     // Converts "A (*.xls)|*.xls|B (*.xlsx)|*.xlsx" to Qt's name filters.
     static QStringList nameFilters(const QString& filter);

@@ -8,7 +8,9 @@
 #include "widgets/DBLookupCombo.h"
 #include "widgets/DBMemo.h"
 #include "widgets/DBTextEdit.h"
+#include "widgets/FieldLink.h"
 #include "widgets/FileDialog.h"
+#include "widgets/InputCheck.h"
 #include "widgets/MessageBox.h"
 
 #include "fb/Database.h"
@@ -21,11 +23,15 @@
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QDialog>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QToolTip>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <functional>
 #include <memory>
@@ -298,6 +304,16 @@ Action keys(std::initializer_list<Qt::Key> list)
     };
 }
 
+// Types `whole`, the keypad's decimal key (which gives "." on many layouts), then `fraction`.
+Action keypadDecimal(const QString& whole, const QString& fraction)
+{
+    return [=](QWidget* w) {
+        typing(whole)(w);
+        QTest::keyClick(w, Qt::Key_Period, Qt::KeypadModifier);
+        typeText(w, fraction);
+    };
+}
+
 Action typingAtStart(const QString& text)
 {
     return [=](QWidget* w) {
@@ -419,9 +435,10 @@ private slots:
                                                << null << QString();
         QTest::newRow("tutar kuruş") << K::Currency << null << typing(u"1234,5"_s) << QVariant(qlonglong(123450))
                                      << u"1.234,50"_s;
-        QTest::newRow("tutar nokta tuşu virgül") << K::Currency << null << typing(u"12.75"_s)
-                                                 << QVariant(qlonglong(1275)) << u"12,75"_s;
-        QTest::newRow("tutar eksi") << K::Currency << null << typing(u"-8"_s) << QVariant(qlonglong(-800)) << u"-8,00"_s;
+        QTest::newRow("tutar binlik nokta") << K::Currency << null << typing(u"1.234,56"_s)
+                                            << QVariant(qlonglong(123456)) << u"1.234,56"_s;
+        QTest::newRow("tutar tuş takımının ondalık tuşu virgül") << K::Currency << null << keypadDecimal(u"12"_s, u"75"_s)
+                                                                << QVariant(qlonglong(1275)) << u"12,75"_s;
         QTest::newRow("tutar silinince null") << K::Currency << QVariant(500) << emptying() << null << QString();
         QTest::newRow("onay True") << K::Check << null << keys({Qt::Key_Space}) << QVariant(u"True"_s) << ticked;
         QTest::newRow("onay False") << K::Check << QVariant(u"True"_s) << keys({Qt::Key_Space}) << QVariant(u"False"_s)
@@ -674,27 +691,73 @@ private slots:
         QCOMPARE(bench.records.field(u"GRUP"_s).asInteger(), 7);
     }
 
-    void dateDropsWhatIsNoDate_data()
+    void dateRefusesWhatIsNoDate_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::newRow("yarım") << u"0503"_s;
-        QTest::newRow("olmayan gün") << u"31022009"_s;
-        QTest::newRow("yarım yıl") << u"0503200"_s;
+        QTest::addColumn<QDate>("stored"); // invalid: refused, the focus kept
+        const int year = QDate::currentDate().year();
+        QTest::newRow("gün ve ay: bu yıl") << u"3112"_s << QDate(year, 12, 31);
+        QTest::newRow("olmayan gün") << u"31022026"_s << QDate();
+        QTest::newRow("iki haneli yıl") << u"050309"_s << QDate();
+        QTest::newRow("yarım yıl") << u"0503200"_s << QDate();
+        QTest::newRow("yalnız gün") << u"05"_s << QDate();
+        QTest::newRow("olmayan ay, bu yıl") << u"0513"_s << QDate();
     }
 
-    void dateDropsWhatIsNoDate()
+    void dateRefusesWhatIsNoDate()
     {
         QFETCH(QString, typed);
+        QFETCH(QDate, stored);
         Bench bench;
         addRow(bench.records, {{u"TARIH"_s, QDate(2001, 1, 1)}});
-        QWidget* editor = bench.add(EditorKind::Date);
+        auto* editor = static_cast<QLineEdit*>(bench.add(EditorKind::Date));
         QVERIFY(bench.showAndFocus());
         QTest::keyClick(editor, Qt::Key_Delete);
         QVERIFY(bench.records.field(u"TARIH"_s).isNull());
-        typingAtStart(typed)(editor);
+        typeText(editor, typed);
+        const QString typedShown = editor->text();
         bench.other->setFocus();
+        QApplication::processEvents(); // the check runs once the focus has moved
+        if (stored.isValid()) {
+            QVERIFY(MessageBox::shown().isEmpty());
+            QCOMPARE(bench.records.field(u"TARIH"_s).asDate(), stored);
+            QCOMPARE(editor->text(), stored.toString(u"dd.MM.yyyy"_s));
+            return;
+        }
+        QCOMPARE(MessageBox::shown().size(), 1);
+        QVERIFY(MessageBox::shown().first().text.startsWith(u"Geçersiz tarih"_s));
+        QVERIFY(editor->hasFocus());
+        QCOMPARE(editor->text(), typedShown); // kept for mending
         QVERIFY(bench.records.field(u"TARIH"_s).isNull());
-        QCOMPARE(shown(editor), QString());
+        QVERIFY(!static_cast<CheckedInput*>(static_cast<DBDateEdit*>(editor))->checkInput()); // as a save asks
+    }
+
+    void dateCaretStartsAtTheBeginningOfAnEmptyDate_data()
+    {
+        QTest::addColumn<Action>("emptied");
+        QTest::newRow("boş tarihe odak") << Action([](QWidget* w) { w->setFocus(); });
+        QTest::newRow("Delete") << Action([](QWidget* w) {
+            typeText(w, u"01012001"_s);
+            QTest::keyClick(w, Qt::Key_Delete);
+        });
+        QTest::newRow("yeni kayıt") << Action([](QWidget* w) {
+            typeText(w, u"01012001"_s);
+            auto* records = static_cast<DBDateEdit*>(w)->link()->dataset();
+            records->append(); // as a window's "Yeni" does, the focus staying in the date
+        });
+    }
+
+    void dateCaretStartsAtTheBeginningOfAnEmptyDate()
+    {
+        QFETCH(Action, emptied);
+        Bench bench;
+        addRow(bench.records, {});
+        QWidget* editor = bench.add(EditorKind::Date);
+        QVERIFY(bench.showAndFocus());
+        emptied(editor);
+        QVERIFY(bench.records.field(u"TARIH"_s).isNull());
+        typeText(editor, u"05032009"_s);
+        QCOMPARE(bench.records.field(u"TARIH"_s).asDate(), QDate(2009, 3, 5));
     }
 
     void dateCalendarPicksADay()
@@ -720,11 +783,39 @@ private slots:
         QCOMPARE(shown(editor), u"1.234,50"_s);
         QVERIFY(bench.showAndFocus());
         QCOMPARE(shown(editor), u"1234,50"_s);
-        // Something the amount cannot become is not typed at all.
-        typeText(editor, u"a,"_s);
-        QCOMPARE(shown(editor), u"1234,50"_s);
         bench.other->setFocus();
         QCOMPARE(shown(editor), u"1.234,50"_s);
+    }
+
+    void currencyRefusesWhatItCannotTakeWhole_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("harf") << u"abc"_s << u"Tutar yalnız rakamla"_s;
+        QTest::newRow("üs") << u"1e308"_s << u"Tutar yalnız rakamla"_s;
+        QTest::newRow("20 hane") << u"12345678901234567890"_s << u"Tutar çok büyük"_s;
+        QTest::newRow("üçüncü kuruş hanesi") << u"1,234"_s << u"Kuruş en çok iki hane"_s;
+        QTest::newRow("İngilizce ondalık nokta") << u"1.23"_s << u"Binlik ayırıcı"_s;
+        QTest::newRow("eksi") << u"-5"_s << u"Tutar eksi yazılamaz"_s;
+    }
+
+    void currencyRefusesWhatItCannotTakeWhole()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        Bench bench;
+        addRow(bench.records, {{u"TUTAR"_s, 700}});
+        QWidget* editor = bench.add(EditorKind::Currency);
+        QVERIFY(bench.showAndFocus());
+        typing(typed)(editor);
+        QCOMPARE(shown(editor), typed); // every key typed, none dropped
+        bench.other->setFocus();
+        QApplication::processEvents(); // the check runs once the focus has moved
+        QCOMPARE(MessageBox::shown().size(), 1);
+        QVERIFY2(MessageBox::shown().first().text.startsWith(message), qPrintable(MessageBox::shown().first().text));
+        QVERIFY(editor->hasFocus());
+        QCOMPARE(shown(editor), typed);
+        QVERIFY(!checkTypedInput(&bench.window)); // as a save asks before storing
     }
 
     void currencyReadsAmounts_data()
@@ -733,21 +824,30 @@ private slots:
         QTest::addColumn<qlonglong>("cents"); // -1 for "no amount"
         QTest::newRow("virgül") << u"1234,5"_s << 123450LL;
         QTest::newRow("binlik nokta") << u"1.234,50"_s << 123450LL;
+        QTest::newRow("iki binlik") << u"12.345.678,9"_s << 1234567890LL;
         QTest::newRow("yalnız kuruş") << u",75"_s << 75LL;
         QTest::newRow("eksi") << u"-12"_s << -1200LL;
+        QTest::newRow("16 hane") << u"9999999999999999,99"_s << 999999999999999999LL;
+        QTest::newRow("öndeki sıfırlar") << u"00000000000000000012"_s << 1200LL;
         QTest::newRow("yalnız eksi") << u"-"_s << -1LL;
         QTest::newRow("boş") << QString() << -1LL;
         QTest::newRow("üç hane kuruş") << u"1,234"_s << -1LL;
+        QTest::newRow("17 hane") << u"12345678901234567"_s << -1LL;
+        QTest::newRow("yanlış gruplama") << u"12.34"_s << -1LL;
+        QTest::newRow("iki virgül") << u"1,2,3"_s << -1LL;
+        QTest::newRow("kuruşta nokta") << u"1,2.3"_s << -1LL;
+        QTest::newRow("üs") << u"1e3"_s << -1LL;
     }
 
     void currencyReadsAmounts()
     {
         QFETCH(QString, text);
         QFETCH(qlonglong, cents);
-        const auto parsed = DBCurrencyEdit::parseAmount(text);
-        QCOMPARE(parsed.has_value(), cents != -1);
-        if (parsed)
-            QCOMPARE(*parsed, cents);
+        const auto reading = DBCurrencyEdit::readAmount(text);
+        QCOMPARE(reading.cents.has_value(), cents != -1);
+        QCOMPARE(reading.problem.isEmpty(), cents != -1 || text.isEmpty());
+        if (reading.cents)
+            QCOMPARE(*reading.cents, cents);
     }
 
     // --- card keys and captions
@@ -804,18 +904,112 @@ private slots:
         typeText(nameEdit, u"Yeni Müvekkil"_s);
         for (const QString& next : {u"dateEdit"_s, u"groupCombo"_s, u"amountEdit"_s, u"notesEdit"_s, u"closedCheck"_s,
                                     u"saveButton"_s}) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            if (next == u"closedCheck"_s) {
+                // In the notes Enter begins a new line; Ctrl+Enter moves on.
+                QTest::keyClick(notesEdit, Qt::Key_End, Qt::ControlModifier);
+                QTest::keyClick(notesEdit, Qt::Key_Return);
+                typeText(notesEdit, u"ikinci satır"_s);
+                QTest::keyClick(notesEdit, Qt::Key_Enter);
+                QCOMPARE(QApplication::focusWidget(), notesEdit);
+                QCOMPARE(bench.records.field(u"NOTLAR"_s).asString(), u"Not\nikinci satır\n"_s);
+                QTest::keyClick(notesEdit, Qt::Key_Return, Qt::ControlModifier);
+            } else {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            }
             QVERIFY(saved.isEmpty());
             QVERIFY(QApplication::focusWidget());
             QCOMPARE(QApplication::focusWidget()->objectName(), next);
         }
-        QCOMPARE(shown(notesEdit), u"Not"_s); // Enter in the notes moved on, no new line
 
         QTest::keyClick(saveButton, Qt::Key(key));
         QCOMPARE(saved, QStringList{u"Yeni Müvekkil"_s});
         QCOMPARE(otherClicks, 0);
         QVERIFY(!card.isVisible());
         QCOMPARE(card.result(), int(QDialog::Accepted));
+    }
+
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<bool>("inCard");
+        QTest::addColumn<bool>("toolButton");
+        QTest::addColumn<int>("key");
+        QTest::newRow("pencere, Enter") << false << false << int(Qt::Key_Return);
+        QTest::newRow("pencere, sayı tuş takımı Enter") << false << false << int(Qt::Key_Enter);
+        QTest::newRow("pencere, araç düğmesi") << false << true << int(Qt::Key_Return);
+        QTest::newRow("kart, Kaydet dışında bir düğme") << true << false << int(Qt::Key_Return);
+    }
+
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(bool, inCard);
+        QFETCH(bool, toolButton);
+        QFETCH(int, key);
+        QDialog window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* before = new QLineEdit(&window);
+        QAbstractButton* button = toolButton ? static_cast<QAbstractButton*>(new QToolButton(&window))
+                                             : new QPushButton(u"Sorgula"_s, &window);
+        button->setFocusPolicy(Qt::StrongFocus);
+        auto* saveButton = new QPushButton(u"Kaydet"_s, &window);
+        for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(button), static_cast<QWidget*>(saveButton)})
+            layout->addWidget(w);
+        if (inCard)
+            CardKeys::install(&window, saveButton);
+        int clicks = 0;
+        connect(button, &QAbstractButton::clicked, &window, [&] { ++clicks; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key(key));
+        QCOMPARE(clicks, 1);
+        QVERIFY(button->hasFocus());
+        QVERIFY(window.isVisible());
+    }
+
+    void lookupTakesASpaceAsPartOfTheTypedBeginning()
+    {
+        Bench bench;
+        addRow(bench.groups, {{u"ID"_s, 3}, {u"MUVEKKLI_GRUP"_s, u"Av. Ali"_s}});
+        addRow(bench.groups, {{u"ID"_s, 4}, {u"MUVEKKLI_GRUP"_s, u"Av. Mehmet"_s}});
+        addRow(bench.records, {});
+        auto* combo = static_cast<QComboBox*>(bench.add(EditorKind::LookupKey));
+        QVERIFY(bench.showAndFocus());
+        typeText(combo, u"Av. M"_s);
+        QVERIFY(!combo->view()->isVisible()); // no list opened by the space
+        QCOMPARE(combo->currentText(), u"Av. Mehmet"_s);
+        QCOMPARE(bench.records.field(u"GRUP"_s).asInteger(), 4);
+    }
+
+    void fileDialogListsFoldersAndDatesInTurkish()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(u"Davalar"_s));
+        QFile file(dir.filePath(u"liste.xls"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QDateTime modified(QDate(2026, 12, 13), QTime(9, 30));
+        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+        file.close();
+
+        const auto dialog = FileDialog::create(nullptr, false, u"Excel (*.xls)|*.xls"_s, u"Aç"_s, dir.path());
+        dialog->setViewMode(QFileDialog::Detail);
+        dialog->show();
+        auto* view = dialog->findChild<QTreeView*>(u"treeView"_s);
+        QVERIFY(view);
+        QAbstractItemModel* model = view->model();
+        QTRY_COMPARE(model->rowCount(view->rootIndex()), 2);
+        QStringList rows;
+        for (int row = 0; row < 2; ++row) {
+            QStringList cells;
+            for (int column : {0, 2, 3})
+                cells << model->index(row, column, view->rootIndex()).data().toString();
+            rows << cells.join(u'|');
+        }
+        rows.sort();
+        QCOMPARE(rows.first().section(u'|', 0, 1), u"Davalar|Klasör"_s);
+        QCOMPARE(rows.last().section(u'|', 0, 0), u"liste.xls"_s);
+        QCOMPARE(rows.last().section(u'|', 2, 2), u"13.12.2026 09:30"_s);
+        // The type of a file comes from the system's file types, in Turkish.
+        QVERIFY2(!rows.join(u' ').contains(u"Folder"_s), qPrintable(rows.join(u", "_s)));
     }
 
     void captionNamesItsEditor_data()
