@@ -57,6 +57,7 @@ QList<grid::GridColumn> movementColumns()
     closed.kind = ColumnKind::CheckBox;
     grid::GridColumn side = text("BORC_ALACAK", u" "_s, 25, Band::FixedRight);
     side.kind = ColumnKind::Icon;
+    side.title = u"Borç/Alacak"_s;
     side.debitIcon = kit::debitCreditIcon(kit::DebitCreditPicture::Debit);
     side.creditIcon = kit::debitCreditIcon(kit::DebitCreditPicture::Credit);
     side.neutralIcon = kit::debitCreditIcon(kit::DebitCreditPicture::Neutral);

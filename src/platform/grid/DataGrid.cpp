@@ -418,7 +418,7 @@ void DataGrid::refreshStrip()
 {
     QList<GroupByStrip::Level> levels;
     for (const SortKey& k : groups_)
-        levels.append({column(k.column).id, column(k.column).caption, k.descending, filters_.value(k.column)});
+        levels.append({column(k.column).id, column(k.column).name(), k.descending, filters_.value(k.column)});
     strip_->setLevels(levels);
 }
 
@@ -596,7 +596,7 @@ void DataGrid::fillChooserMenu()
     chooserMenu_->clear();
     for (const QString& id : columnOrder()) {
         const GridColumn& c = column(columnIndex(id));
-        QAction* action = chooserMenu_->addAction(c.caption.trimmed().isEmpty() ? c.field : c.caption);
+        QAction* action = chooserMenu_->addAction(c.name());
         action->setObjectName(u"show_"_s + id);
         action->setCheckable(true);
         action->setChecked(isColumnVisible(id));

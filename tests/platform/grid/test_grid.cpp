@@ -495,6 +495,8 @@ private slots:
         QVERIFY(t.grid.mainView()->horizontalHeader()->isSectionHidden(column(t.grid, u"EVRAK_NO"_s)));
         emit menu->aboutToShow();
         QVERIFY(!menu->findChild<QAction*>(u"show_EVRAK_NO"_s)->isChecked());
+        // A column whose header is blank for want of room is listed by its title.
+        QCOMPARE(menu->findChild<QAction*>(u"show_BORC_ALACAK"_s)->text(), u"Borç/Alacak"_s);
     }
 
     // Only groups of the chosen group columns show footers; groups by others have none.
@@ -786,8 +788,10 @@ private slots:
     }
 
     // The file holds what passes the filter, in the grid's order with every group expanded:
-    // each group's heading as the grid shows it, its rows, then its footer with the sums as
-    // numbers; the shown columns in their order, numbers as numbers and dates as dates.
+    // the "Grup" column names each group's heading as the grid shows it and each footer as
+    // its group's total, and is empty on data rows; the footer's sums are numbers under their
+    // columns; the shown columns in their order, numbers as numbers and dates as dates, check
+    // boxes and debit/credit marks in Turkish words.
     void exportGroupedGrid()
     {
         QTemporaryDir dir;
@@ -804,19 +808,38 @@ private slots:
         excel::XlsReader reader;
         QVERIFY2(reader.open(path), qPrintable(reader.errorString()));
         QCOMPARE(reader.rowCount(), 8);
-        QCOMPARE(sheetRow(reader, 1), (QStringList{u"Borcu"_s, u"Tarih"_s, u"Müvekkil"_s, u"Dosya No"_s,
-                                                   u"Dosya Kapandı"_s, u"Alacağı"_s, u" "_s}));
+        QCOMPARE(sheetRow(reader, 1), (QStringList{u"Grup"_s, u"Borcu"_s, u"Tarih"_s, u"Müvekkil"_s, u"Dosya No"_s,
+                                                   u"Dosya Kapandı"_s, u"Alacağı"_s, u"Borç/Alacak"_s}));
         const QString empty;
-        // "False" before "True", each group by date, each footer summing its group.
-        QCOMPARE(sheetRow(reader, 2), (QStringList{u"Dosya Kapandı : False (2)"_s, empty, empty, empty, empty, empty, empty}));
+        // "Hayır" before "Evet", each group by date, each footer summing its group.
+        QCOMPARE(sheetRow(reader, 2), (QStringList{u"Dosya Kapandı : Hayır (2)"_s, empty, empty, empty, empty, empty, empty, empty}));
         QCOMPARE(sheetRow(reader, 2).first(), t.grid.model()->index(0, 0).data().toString());
-        QCOMPARE(sheetRow(reader, 3), (QStringList{u"0,25"_s, u"20.02.2009"_s, u"Ahmet Yılmaz"_s, u"2009/2"_s, u"False"_s, u"1"_s, u"1"_s}));
-        QCOMPARE(sheetRow(reader, 4), (QStringList{u"100"_s, u"10.03.2009"_s, u"ılık su"_s, u"2009/5"_s, u"False"_s, u"10"_s, empty}));
-        QCOMPARE(sheetRow(reader, 5), (QStringList{u"100,25"_s, empty, empty, empty, empty, u"11"_s, empty}));
-        QCOMPARE(sheetRow(reader, 6), (QStringList{u"Dosya Kapandı : True (1)"_s, empty, empty, empty, empty, empty, empty}));
-        QCOMPARE(sheetRow(reader, 7), (QStringList{u"-12,5"_s, u"11.03.2009"_s, u"ilik"_s, u"2009/6"_s, u"True"_s, u"5"_s, u"1"_s}));
-        QCOMPARE(sheetRow(reader, 8), (QStringList{u"-12,5"_s, empty, empty, empty, empty, u"5"_s, empty}));
+        QCOMPARE(sheetRow(reader, 3), (QStringList{empty, u"0,25"_s, u"20.02.2009"_s, u"Ahmet Yılmaz"_s, u"2009/2"_s, u"Hayır"_s, u"1"_s, u"Borç"_s}));
+        QCOMPARE(sheetRow(reader, 4), (QStringList{empty, u"100"_s, u"10.03.2009"_s, u"ılık su"_s, u"2009/5"_s, u"Hayır"_s, u"10"_s, empty}));
+        QCOMPARE(sheetRow(reader, 5), (QStringList{u"Dosya Kapandı : Hayır Toplamı"_s, u"100,25"_s, empty, empty, empty, empty, u"11"_s, empty}));
+        QCOMPARE(sheetRow(reader, 6), (QStringList{u"Dosya Kapandı : Evet (1)"_s, empty, empty, empty, empty, empty, empty, empty}));
+        QCOMPARE(sheetRow(reader, 7), (QStringList{empty, u"-12,5"_s, u"11.03.2009"_s, u"ilik"_s, u"2009/6"_s, u"Evet"_s, u"5"_s, u"Borç"_s}));
+        QCOMPARE(sheetRow(reader, 8), (QStringList{u"Dosya Kapandı : Evet Toplamı"_s, u"-12,5"_s, empty, empty, empty, empty, u"5"_s, empty}));
         QVERIFY(widgets::MessageBox::shown().isEmpty());
+    }
+
+    // Ungrouped, the sheet has no label column; the debit/credit column is named and its
+    // marks written out.
+    void exportPlainGrid()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"hareket.xls"_s);
+        GridUnderTest t;
+        t.grid.sortBy(u"TARIH"_s);
+        widgets::FileDialog::queueChoice(path, 0);
+        grid::exportToExcel(&t.grid, &t.grid);
+        excel::XlsReader reader;
+        QVERIFY2(reader.open(path), qPrintable(reader.errorString()));
+        QCOMPARE(reader.rowCount(), 1 + Sample.size());
+        QCOMPARE(sheetRow(reader, 1), (QStringList{u"Tarih"_s, u"Evrak No"_s, u"Müvekkil"_s, u"Dosya No"_s,
+                                                   u"Dosya Kapandı"_s, u"Borcu"_s, u"Alacağı"_s, u"Borç/Alacak"_s}));
+        QCOMPARE(sheetRow(reader, 2), (QStringList{u"05.05.2008"_s, u"G-6"_s, u"istanbul şube"_s, u"2008/3"_s,
+                                                   u"Evet"_s, u"999,99"_s, u"0"_s, u"Alacak"_s}));
     }
 
     // The steps of a user: type "ışık" in the client's filter cell, drag the client header to
@@ -850,9 +873,12 @@ private slots:
         excel::XlsReader reader;
         QVERIFY2(reader.open(path), qPrintable(reader.errorString()));
         QCOMPARE(reader.rowCount(), 1 + 1 + matching + 1); // header, group, rows, footer
-        const int clientColumn = int(t.grid.shownColumns().indexOf(u"MUVEKKIL"_s)) + 1;
-        for (int r = 3; r < reader.rowCount(); ++r)
+        // After the label column, which is empty on the data rows.
+        const int clientColumn = int(t.grid.shownColumns().indexOf(u"MUVEKKIL"_s)) + 2;
+        for (int r = 3; r < reader.rowCount(); ++r) {
+            QCOMPARE(reader.cellText(r, 1), QString());
             QCOMPARE(reader.cellText(r, clientColumn), u"İlker Işık"_s);
+        }
 
         QTest::mouseClick(chip->findChild<QToolButton*>(u"ungroup"_s), Qt::LeftButton);
         QVERIFY(t.grid.groupColumns().isEmpty());
