@@ -4,6 +4,7 @@
 #include "excel/XlsReader.h"
 #include "grid/DataGrid.h"
 #include "grid/FilterHeader.h"
+#include "grid/GridDelegate.h"
 #include "grid/GridEngine.h"
 #include "grid/GridLayoutStore.h"
 #include "grid/GridModel.h"
@@ -480,6 +481,89 @@ private slots:
         QTest::mouseClick(chip->findChild<QToolButton*>(u"ungroup"_s), Qt::LeftButton);
         QCOMPARE(t.grid.groupColumns(), (QStringList{u"TARIH"_s, u"DOSYA_NO"_s}));
         QCOMPARE(t.grid.model()->index(0, 0).data().toString(), u"Tarih : 05.05.2008 (1)"_s);
+    }
+
+    // Under groups the first column steps in by one indent per level; it is widened by as
+    // much, so a date keeps the room it was designed with (a cut "14...." otherwise). The
+    // width the user sets and the layout keeps do not count the indent.
+    void groupIndentWidensTheFirstColumn()
+    {
+        GridUnderTest t;
+        t.showActive();
+        const grid::FilterHeader* header = t.grid.mainView()->filterHeader();
+        const int date = column(t.grid, u"TARIH"_s), document = column(t.grid, u"EVRAK_NO"_s);
+        const int dateWidth = t.grid.columnWidth(u"TARIH"_s), documentWidth = t.grid.columnWidth(u"EVRAK_NO"_s);
+        QCOMPARE(header->sectionSize(date), dateWidth);
+        const int indent = 2 * grid::GridDelegate::IndentWidth;
+
+        t.grid.groupBy(u"MUVEKKIL"_s);
+        t.grid.groupBy(u"DOSYA_NO"_s);
+        t.grid.expandAll();
+        int line = 0;
+        while (t.grid.model()->rowKind(line) != RowKind::Data)
+            ++line;
+        QCOMPARE(t.grid.model()->depth(line) * grid::GridDelegate::IndentWidth, indent);
+        QCOMPARE(header->sectionSize(date), dateWidth + indent);
+        QCOMPARE(t.grid.columnWidth(u"TARIH"_s), dateWidth);
+        QCOMPARE(t.grid.currentLayout().columns.first().width, dateWidth);
+
+        // Another column moved first takes the indent with it.
+        t.grid.moveColumn(u"EVRAK_NO"_s, 0);
+        QCOMPARE(header->sectionSize(document), documentWidth + indent);
+        QCOMPARE(header->sectionSize(date), dateWidth);
+        // Dragged wider by the user: the indent is not stored as width.
+        t.grid.mainView()->horizontalHeader()->resizeSection(document, documentWidth + indent + 10);
+        QCOMPARE(t.grid.columnWidth(u"EVRAK_NO"_s), documentWidth + 10);
+
+        t.grid.clearGrouping();
+        QCOMPARE(header->sectionSize(document), documentWidth + 10);
+    }
+
+    // A footer names its group at the band's left edge and adds the sums the user cannot
+    // see where they stand: hidden, or scrolled out of the band.
+    void footerCaptionShowsSumsOutOfSight_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("hidden");
+        QTest::addColumn<QStringList>("named"); // the summed columns the caption lists
+        QTest::newRow("all in sight") << 1600 << QStringList{} << QStringList{};
+        QTest::newRow("Borcu hidden") << 1600 << QStringList{u"BORCU"_s} << QStringList{u"BORCU"_s};
+        QTest::newRow("both hidden") << 1600 << QStringList{u"BORCU"_s, u"ALACAGI"_s}
+                                     << QStringList{u"BORCU"_s, u"ALACAGI"_s};
+        QTest::newRow("Borcu scrolled off") << 420 << QStringList{} << QStringList{u"BORCU"_s};
+    }
+
+    void footerCaptionShowsSumsOutOfSight()
+    {
+        QFETCH(int, width);
+        QFETCH(QStringList, hidden);
+        QFETCH(QStringList, named);
+        GridUnderTest t(manyMovements());
+        t.grid.resize(width, 400);
+        for (const QString& id : hidden)
+            t.grid.setColumnVisible(id, false);
+        t.showActive();
+        t.grid.groupBy(u"MUVEKKIL"_s);
+        t.grid.expandAll();
+        QCoreApplication::processEvents();
+        const GridModel* model = t.grid.model();
+        int footers = 0;
+        QString group; // "Müvekkil : name", from the group's line
+        for (int line = 0; line < model->rowCount(); ++line) {
+            if (model->rowKind(line) == RowKind::Group)
+                group = model->groupText(line).section(u" ("_s, 0, 0);
+            if (model->rowKind(line) != RowKind::Footer) {
+                QCOMPARE(t.grid.footerCaption(line), QString());
+                continue;
+            }
+            QStringList parts{group + u" Toplamı"_s};
+            for (const QString& id : named)
+                parts << u"%1: %2"_s.arg(t.grid.column(column(t.grid, id)).caption,
+                                         model->index(line, column(t.grid, id)).data().toString());
+            QCOMPARE(t.grid.footerCaption(line), parts.join(u"    "_s));
+            ++footers;
+        }
+        QCOMPARE(footers, 5);
     }
 
     void columnChooser()
