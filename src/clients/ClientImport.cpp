@@ -46,9 +46,37 @@ QList<int> columnLengths(data::FirmDatabase& db)
     return lengths;
 }
 
+// The first character of the text that the code page has no byte for (both halves of a
+// character outside the BMP); empty when every one has.
+QString firstUnencodable(const QString& text)
+{
+    const auto found = std::find_if_not(text.begin(), text.end(), platform::hasWin1254Byte);
+    if (found == text.end())
+        return {};
+    const qsizetype at = found - text.begin();
+    const bool pair = found->isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
+    return text.mid(at, pair ? 2 : 1);
+}
+
 bool encodable(const QString& text)
 {
-    return std::all_of(text.begin(), text.end(), platform::hasWin1254Byte);
+    return firstUnencodable(text).isEmpty();
+}
+
+bool isBlank(const QString& text)
+{
+    return text.trimmed().isEmpty();
+}
+
+// The last row with text in any column: cells that are only formatted, or only spaces, end
+// no sheet.
+int lastRowWithText(const excel::SheetReader& sheet)
+{
+    for (int row = sheet.rowCount(); row >= 1; --row)
+        for (int column = 1; column <= sheet.columnCount(); ++column)
+            if (!isBlank(sheet.cellText(row, column)))
+                return row;
+    return 0;
 }
 
 // A failed import's own work is undone; a rollback that fails too (the server is gone)
@@ -62,6 +90,7 @@ void rollbackQuietly(fb::Transaction& transaction)
 }
 
 const QString RolledBack = u"Aktarım geri alındı; bu aktarımdan hiçbir müvekkil eklenmedi."_s;
+const QString NothingWritten = u"Aktarım başlamadı; hiçbir müvekkil eklenmedi."_s;
 
 } // namespace
 
@@ -85,6 +114,7 @@ const QList<ImportField>& importFields()
 ClientImport::ClientImport(data::FirmDatabase& db, const excel::SheetReader& sheet, ImportPlan plan)
     : db_(db), sheet_(sheet), plan_(std::move(plan)), maxLengths_(columnLengths(db))
 {
+    checkRows();
 }
 
 QString ClientImport::cellText(int row, int field) const
@@ -93,29 +123,61 @@ QString ClientImport::cellText(int row, int field) const
     return column < 1 ? QString() : sheet_.cellText(row, column);
 }
 
-OverlongCells ClientImport::findOverlongCells() const
+void ClientImport::checkRows()
 {
-    OverlongCells found;
-    for (int row = plan_.firstRow; row < plan_.firstRow + plan_.rowCount(); ++row) {
-        for (int field = 0; field < importFields().size(); ++field) {
-            const int maxLength = maxLengths_.value(field);
+    check_.sheetLastRow = lastRowWithText(sheet_);
+    check_.firstRow = plan_.firstRow;
+    check_.lastRow = std::min(plan_.lastRow, check_.sheetLastRow);
+    const int fields = int(importFields().size());
+    for (int row = check_.firstRow; row <= check_.lastRow; ++row) {
+        bool blank = true;
+        for (int field = 0; field < fields && blank; ++field)
+            blank = isBlank(cellText(row, field));
+        if (blank) {
+            ++check_.blankRows;
+            continue;
+        }
+        clientRows_ << row;
+        for (int field = 0; field < fields; ++field) {
             const QString text = cellText(row, field);
+            if (check_.unencodable.row == 0) {
+                if (const QString character = firstUnencodable(text); !character.isEmpty())
+                    check_.unencodable = {row, field, character};
+            }
+            const int maxLength = maxLengths_.value(field);
             if (maxLength == 0 || text.size() <= maxLength)
                 continue;
-            if (found.count == 0)
-                found = {0, row, importFields()[field].caption, text.size(), maxLength};
-            ++found.count;
+            OverlongCells& overlong = check_.overlong;
+            if (overlong.count == 0)
+                overlong = {0, row, importFields()[field].caption, text.size(), maxLength};
+            ++overlong.count;
         }
     }
-    return found;
+}
+
+QString ClientImport::refusal() const
+{
+    const UnencodableCell& cell = check_.unencodable;
+    if (cell.row == 0)
+        return {};
+    return u"«%1» aktarılamadı: %2.\n\nHücredeki «%3» karakteri Türkçe kod sayfasında (Windows-1254) yok; "
+           u"veritabanı bu karakteri saklayamaz. Hücreyi düzeltip yeniden aktarın.\n\n%4"_s.arg(
+               plan_.fileName, cellName(cell.row, cell.field), cell.character, NothingWritten);
+}
+
+QString ClientImport::cellName(int row, int field) const
+{
+    return u"satır %1, %2 (kolon %3)"_s.arg(row).arg(importFields()[field].caption).arg(plan_.sheetColumns.value(field));
 }
 
 ClientImport::Outcome ClientImport::run(const std::function<bool(int)>& progress)
 {
+    if (failure_ = refusal(); !failure_.isEmpty())
+        return Outcome::Failed;
     fb::Transaction transaction(db_.database);
     fb::Statement insert(db_.database, &transaction);
     insert.setSql(insertSql());
-    const int rows = plan_.rowCount();
+    const int rows = int(clientRows_.size());
     for (int done = 0; done <= rows; ++done) {
         // Asked once more after the last row, so a cancel pressed during it still counts.
         if (!progress(done)) {
@@ -124,7 +186,7 @@ ClientImport::Outcome ClientImport::run(const std::function<bool(int)>& progress
         }
         if (done == rows)
             break;
-        const int row = plan_.firstRow + done;
+        const int row = clientRows_[done];
         try {
             insert.setParam(0, plan_.group);
             for (int field = 0; field < importFields().size(); ++field) {
@@ -169,9 +231,7 @@ int ClientImport::fieldForFailure(int row, fb::Error::Kind kind) const
 
 QString ClientImport::failureText(int row, int field, const QString& error) const
 {
-    const QString where = field < 0 ? u"satır %1"_s.arg(row)
-                                    : u"satır %1, %2 (kolon %3)"_s.arg(row).arg(importFields()[field].caption).arg(
-                                          plan_.sheetColumns.value(field));
+    const QString where = field < 0 ? u"satır %1"_s.arg(row) : cellName(row, field);
     return u"«%1» aktarılamadı: %2.\n\n%3\n\n%4"_s.arg(plan_.fileName, where, error, RolledBack);
 }
 

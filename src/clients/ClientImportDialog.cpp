@@ -20,6 +20,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -63,6 +64,24 @@ QString overlongQuestion(const OverlongCells& cells)
         .arg(cells.caption)
         .arg(cells.length)
         .arg(cells.maxLength);
+}
+
+// How many rows were read, where the sheet ended and how many rows were skipped as blank.
+QString rowsSummary(const ImportCheck& check, const ImportPlan& plan)
+{
+    QStringList lines;
+    if (check.rowsRead() > 0)
+        lines << u"%1 satır okundu (%2-%3)."_s.arg(check.rowsRead()).arg(check.firstRow).arg(check.lastRow);
+    else
+        lines << u"Hiç satır okunmadı."_s;
+    if (plan.lastRow >= plan.firstRow && plan.lastRow > check.sheetLastRow) {
+        const int from = std::max(plan.firstRow, check.sheetLastRow + 1);
+        lines << (check.sheetLastRow == 0 ? u"Sayfa boş."_s : u"Sayfa %1. satırda bitiyor;"_s.arg(check.sheetLastRow))
+                     + u" %1-%2 arası satırlar okunmadı."_s.arg(from).arg(plan.lastRow);
+    }
+    if (check.blankRows > 0)
+        lines << u"Aktarılacak kolonlarının hepsi boş olan %1 satır atlandı."_s.arg(check.blankRows);
+    return lines.join(u'\n');
 }
 
 } // namespace
@@ -173,8 +192,11 @@ void ClientImportDialog::fillGroups()
     for (int row = 0; row < groups->rowCount(); ++row)
         entries.append({groups->value(row, idColumn).toLongLong(), groups->value(row, nameColumn).toString()});
     std::sort(entries.begin(), entries.end());
+    // Every entry is a group without sub-groups; each shows the folder picture of one.
+    const QIcon picture = style()->standardIcon(QStyle::SP_DirIcon);
     for (const auto& [id, name] : entries) {
         auto* item = new QTreeWidgetItem(groupTree_, {name});
+        item->setIcon(0, picture);
         item->setData(0, Qt::UserRole, id);
     }
     groupTree_->setCurrentItem(groupTree_->topLevelItem(0));
@@ -217,14 +239,24 @@ void ClientImportDialog::importClients()
 
     const ImportPlan importPlan = plan(path);
     ClientImport import(db_, *sheet, importPlan);
-    const OverlongCells overlong = import.findOverlongCells();
+    if (const QString refusal = import.refusal(); !refusal.isEmpty()) {
+        MessageBox::error(this, refusal);
+        return;
+    }
+    const ImportCheck& check = import.check();
+    if (check.clientRows() == 0) {
+        MessageBox::warning(this, u"«%1» içinde aktarılacak dolu satır yok; hiçbir müvekkil eklenmedi.\n\n%2"_s.arg(
+                                      importPlan.fileName, rowsSummary(check, importPlan)));
+        return;
+    }
+    const OverlongCells& overlong = check.overlong;
     if (overlong.count > 0) {
         if (!MessageBox::confirm(this, overlongQuestion(overlong)))
             return;
         import.setCutOverlong(true);
     }
 
-    QProgressDialog progress(u"Müvekkiller aktarılıyor…"_s, u"İptal"_s, 0, importPlan.rowCount(), this);
+    QProgressDialog progress(u"Müvekkiller aktarılıyor…"_s, u"İptal"_s, 0, check.clientRows(), this);
     progress.setObjectName(u"importProgress"_s);
     progress.setWindowTitle(windowTitle());
     progress.setWindowModality(Qt::WindowModal);
@@ -241,7 +273,8 @@ void ClientImportDialog::importClients()
 
     switch (outcome) {
     case ClientImport::Outcome::Imported:
-        MessageBox::information(this, u"Aktarım İşlemi Tamamlandı."_s);
+        MessageBox::information(this, u"Aktarım İşlemi Tamamlandı.\n\n%1 müvekkil eklendi.\n%2"_s.arg(
+                                          check.clientRows()).arg(rowsSummary(check, importPlan)));
         accept();
         break;
     case ClientImport::Outcome::Cancelled:

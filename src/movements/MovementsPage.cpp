@@ -58,6 +58,7 @@ QList<grid::GridColumn> movementColumns()
     closed.kind = ColumnKind::CheckBox;
     grid::GridColumn side = text("BORC_ALACAK", u" "_s, 25, Band::FixedRight);
     side.kind = ColumnKind::Icon;
+    side.title = u"Borç/Alacak"_s;
     side.debitIcon = kit::debitCreditIcon(kit::DebitCreditPicture::Debit);
     side.creditIcon = kit::debitCreditIcon(kit::DebitCreditPicture::Credit);
     side.neutralIcon = kit::debitCreditIcon(kit::DebitCreditPicture::Neutral);
@@ -169,10 +170,14 @@ void MovementsPage::buildFilterPanel()
     addFilterEditor(second, toDateEdit_, u"/"_s, 100);
     second->addWidget(datePresetButton_);
     second->addWidget(clearButton_);
-    second->addStretch();
+    // The count takes only the room the editors leave, and wraps there: a long loading
+    // message must not push the row's editors below their widths.
     recordCountLabel_ = new QLabel(u"Kayıt Sayısı"_s, this);
     recordCountLabel_->setObjectName(u"recordCountLabel"_s);
-    second->addWidget(recordCountLabel_);
+    recordCountLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    recordCountLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    recordCountLabel_->setWordWrap(true);
+    second->addWidget(recordCountLabel_, 1);
 
     kit::setKeyboardOrder({staffFilterCombo_, fileNumberFilterEdit_, clientFilterEdit_, queryButton_,
                            typeFilterCombo_, fromDateEdit_, toDateEdit_, datePresetButton_, clearButton_,

@@ -104,8 +104,10 @@ ReferenceListDialog::ReferenceListDialog(const ReferenceListDefinition& definiti
     entriesTable_->setPalette(palette);
     if (list.debitCredit) {
         entriesTable_->setItemDelegateForColumn(2, new DebitCreditDelegate(entriesTable_));
-        entriesTable_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Fixed);
-        entriesTable_->setColumnWidth(2, 93);
+        // Wide enough for its whole caption, with the sort mark and the margins of the style.
+        QHeaderView* header = entriesTable_->horizontalHeader();
+        header->setSectionResizeMode(2, QHeaderView::Fixed);
+        entriesTable_->setColumnWidth(2, std::max(93, header->sectionSizeHint(2)));
     }
     // Before a row is changed it is locked and re-read, so no other workstation changes it meanwhile
     // and nothing is written over what another workstation saved after the list was read.

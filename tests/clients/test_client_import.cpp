@@ -79,6 +79,27 @@ QString lastMessage()
 
 using Mapping = QList<std::pair<QString, int>>; // editor caption, sheet column
 
+// A workbook written by our own writer: a header row of `captions`, then `rows` from row 2,
+// "" an empty cell (an .xls keeps it as a blank cell, so its row still exists).
+QString writeWorkbook(const QString& path, const QStringList& captions, const QList<QStringList>& rows)
+{
+    QList<excel::Column> columns;
+    for (const QString& caption : captions)
+        columns.append({caption});
+    QList<QList<excel::Cell>> cells;
+    for (const QStringList& row : rows) {
+        QList<excel::Cell>& line = cells.emplace_back();
+        for (const QString& text : row)
+            line.append(text.isEmpty() ? excel::Cell() : excel::Cell::fromText(text));
+    }
+    const excel::Sheet sheet = excel::Sheet::fromRows(columns, cells);
+    const bool written = path.endsWith(u".xls"_s) ? excel::XlsWriter().write(sheet, path)
+                                                  : excel::XlsxWriter().write(sheet, path);
+    if (!written)
+        qFatal("could not write %s", qPrintable(path));
+    return path;
+}
+
 } // namespace
 
 class TestClientImport : public QObject
@@ -214,23 +235,19 @@ private slots:
                 row[set[i].toInt()] = set[i + 1];
             return row;
         };
-        const QStringList empty = client({});
         for (const QString& suffix : {u"xls"_s, u"xlsx"_s}) {
             const QString file = fixture(u"musteriler."_s + suffix);
-            // Rows 2-11, name and GSM only: the fixture's five, its empty row 4 and the
-            // rows after the sheet's end give empty clients.
+            // Rows 2-11, name and GSM only: the fixture's empty row 4 and the rows after the
+            // sheet's end give no client.
             QTest::addRow("%s rows 2-11 name and gsm", qPrintable(suffix))
                 << file << Mapping{{u"Adı/Ünvanı"_s, 1}, {u"Gsm No"_s, 5}} << 2 << 11
                 << QList<QStringList>{client({u"1"_s, u"ÇELİK İNŞAAT LTD. ŞTİ."_s, u"5"_s, u"5321112233"_s}),
-                                      client({u"1"_s, u"ŞAHİN GIDA A.Ş."_s, u"5"_s, u"5334445566"_s}), empty,
+                                      client({u"1"_s, u"ŞAHİN GIDA A.Ş."_s, u"5"_s, u"5334445566"_s}),
                                       client({u"1"_s, u"ĞÜZEL AVUKATLIK"_s}),
-                                      client({u"1"_s, u"ali veli"_s, u"5"_s, u"5051234567"_s}),
-                                      empty, empty, empty, empty, empty};
+                                      client({u"1"_s, u"ali veli"_s, u"5"_s, u"5051234567"_s})};
             QTest::addRow("%s row 1", qPrintable(suffix))
                 << file << Mapping{{u"Adı/Ünvanı"_s, 1}} << 1 << 1
                 << QList<QStringList>{client({u"1"_s, u"Adı/Ünvanı"_s})};
-            QTest::addRow("%s end before start", qPrintable(suffix))
-                << file << Mapping{{u"Adı/Ünvanı"_s, 1}} << 5 << 4 << QList<QStringList>{};
             // Every column, two fields from one column, numbers as the program writes them.
             QTest::addRow("%s every field", qPrintable(suffix))
                 << file
@@ -265,9 +282,133 @@ private slots:
             groups->setCurrentItem(groups->topLevelItem(1)); // "Bireysel"
         });
         QVERIFY(closed);
-        QCOMPARE(lastMessage(), Done);
+        QVERIFY2(lastMessage().startsWith(Done), qPrintable(lastMessage()));
+        QVERIFY(lastMessage().contains(u"%1 müvekkil eklendi."_s.arg(expected.size())));
         QCOMPARE(MessageBox::shown().last().caption, u"Bilgi"_s);
         QCOMPARE(clients(), expected);
+    }
+
+    // An eight-row sheet asked for up to row 30: the import reads to the sheet's last row with
+    // text and skips rows whose imported cells are all blank (empty, spaces, or text only in
+    // a column not imported), and says so. No row to import leaves the window open.
+    void readsUpToTheSheetsLastRow_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<QList<QStringList>>("expected"); // name, GSM
+        QTest::addColumn<QString>("message");
+
+        const QStringList celik{u"ÇELİK İNŞAAT"_s, u"5321112233"_s}, sahin{u"ŞAHİN GIDA"_s, QString()},
+            ali{u"ali veli"_s, QString()}, gsmOnly{QString(), u"5051234567"_s};
+        const QString none = u"«satirlar.%1» içinde aktarılacak dolu satır yok; hiçbir müvekkil eklenmedi.\n\n"_s;
+        for (const QString& suffix : {u"xls"_s, u"xlsx"_s}) {
+            const QByteArray tag = suffix.toLatin1();
+            QTest::addRow("%s rows 2-30", tag.data())
+                << suffix << 2 << 30 << QList<QStringList>{celik, sahin, ali, gsmOnly}
+                << Done + u"\n\n4 müvekkil eklendi.\n7 satır okundu (2-8).\n"
+                          u"Sayfa 8. satırda bitiyor; 9-30 arası satırlar okunmadı.\n"
+                          u"Aktarılacak kolonlarının hepsi boş olan 3 satır atlandı."_s;
+            QTest::addRow("%s rows 2-8", tag.data())
+                << suffix << 2 << 8 << QList<QStringList>{celik, sahin, ali, gsmOnly}
+                << Done + u"\n\n4 müvekkil eklendi.\n7 satır okundu (2-8).\n"
+                          u"Aktarılacak kolonlarının hepsi boş olan 3 satır atlandı."_s;
+            QTest::addRow("%s row 3", tag.data())
+                << suffix << 3 << 3 << QList<QStringList>{sahin}
+                << Done + u"\n\n1 müvekkil eklendi.\n1 satır okundu (3-3)."_s;
+            QTest::addRow("%s start past the end", tag.data())
+                << suffix << 10 << 30 << QList<QStringList>{}
+                << none.arg(suffix) + u"Hiç satır okunmadı.\nSayfa 8. satırda bitiyor; 10-30 arası satırlar okunmadı."_s;
+            QTest::addRow("%s blank rows only", tag.data())
+                << suffix << 4 << 6 << QList<QStringList>{}
+                << none.arg(suffix) + u"3 satır okundu (4-6).\nAktarılacak kolonlarının hepsi boş olan 3 satır atlandı."_s;
+            QTest::addRow("%s end before start", tag.data())
+                << suffix << 5 << 4 << QList<QStringList>{} << none.arg(suffix) + u"Hiç satır okunmadı."_s;
+        }
+    }
+
+    void readsUpToTheSheetsLastRow()
+    {
+        QFETCH(QString, suffix);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(QList<QStringList>, expected);
+        QFETCH(QString, message);
+        // Rows 9 and 10 hold only empty cells (in the .xls, blank cell records).
+        const QString file = writeWorkbook(tempDir_.filePath(u"satirlar."_s + suffix), {u"Ad"_s, u"Gsm"_s, u"Not"_s},
+                                           {{u"ÇELİK İNŞAAT"_s, u"5321112233"_s, u""_s},
+                                            {u"ŞAHİN GIDA"_s, u""_s, u""_s},
+                                            {u""_s, u""_s, u""_s},
+                                            {u"   "_s, u""_s, u""_s},
+                                            {u""_s, u""_s, u"yalnız not"_s},
+                                            {u"ali veli"_s, u""_s, u""_s},
+                                            {u""_s, u"5051234567"_s, u""_s},
+                                            {u""_s, u""_s, u""_s},
+                                            {u""_s, u""_s, u""_s}});
+
+        const bool closed = importFile(file, {{u"Adı/Ünvanı"_s, 1}, {u"Gsm No"_s, 2}}, first, last);
+        QCOMPARE(closed, !expected.isEmpty());
+        QCOMPARE(MessageBox::shown().size(), 1);
+        QCOMPARE(lastMessage(), message);
+        QCOMPARE(MessageBox::shown().last().caption, expected.isEmpty() ? u"Uyarı"_s : u"Bilgi"_s);
+        QCOMPARE(testsupport::committedRows(db().database, u"select ADI_UNVANI, GSM from MUVEKKIL order by ID"_s),
+                 expected);
+    }
+
+    // A character the database cannot store is found with the over-long cells, before anything
+    // is written or asked: the one message names its row and column in Turkish.
+    void unencodableCellsAreRefusedBeforeAnything_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("refused"); // the character named; empty: imported
+        for (const QString& suffix : {u"xls"_s, u"xlsx"_s}) {
+            const QByteArray tag = suffix.toLatin1();
+            QTest::addRow("%s emoji", tag.data()) << suffix << u"Görüşme 😀 yapıldı"_s << u"😀"_s;
+            QTest::addRow("%s Cyrillic", tag.data()) << suffix << u"Жалоба"_s << u"Ж"_s;
+            QTest::addRow("%s euro sign and Turkish letters", tag.data()) << suffix << u"€ 100, ğüşiöç ĞÜŞİÖÇ"_s << QString();
+        }
+    }
+
+    void unencodableCellsAreRefusedBeforeAnything()
+    {
+        QFETCH(QString, suffix);
+        QFETCH(QString, note);
+        QFETCH(QString, refused);
+        // Row 2 has a tax office longer than its column, row 3 the note.
+        const QString file = writeWorkbook(tempDir_.filePath(u"karakter."_s + suffix),
+                                           {u"Ad"_s, u"Vergi Dairesi"_s, u"Not"_s},
+                                           {{u"ÇELİK İNŞAAT"_s, QString(120, u'V'), u"ilk"_s},
+                                            {u"ŞAHİN GIDA"_s, u"KADIKÖY"_s, note}});
+        MessageBox::queueAnswer(MessageBox::Yes); // to the over-long question, if it comes
+        const bool imported =
+            importFile(file, {{u"Adı/Ünvanı"_s, 1}, {u"Vergi Dairesi"_s, 2}, {u"Notlar"_s, 3}}, 2, 3);
+
+        if (refused.isEmpty()) {
+            QVERIFY(imported);
+            QCOMPARE(MessageBox::shown().size(), 2); // the over-long question, then done
+            QCOMPARE(testsupport::committedValues(db().database, u"select NOTLAR from MUVEKKIL order by ID"_s),
+                     (QStringList{u"ilk"_s, note}));
+            return;
+        }
+        QVERIFY(!imported);
+        QCOMPARE(MessageBox::shown().size(), 1);
+        QCOMPARE(lastMessage(),
+                 u"«karakter.%1» aktarılamadı: satır 3, Notlar (kolon 3).\n\nHücredeki «%2» karakteri Türkçe kod "
+                 u"sayfasında (Windows-1254) yok; veritabanı bu karakteri saklayamaz. Hücreyi düzeltip yeniden "
+                 u"aktarın.\n\nAktarım başlamadı; hiçbir müvekkil eklenmedi."_s.arg(suffix, refused));
+        QCOMPARE(MessageBox::shown().last().caption, u"Uyarı"_s);
+        QVERIFY(clients().isEmpty());
+    }
+
+    void groupEntriesShowTheirPicture()
+    {
+        inWindow([](ClientImportDialog* dialog) {
+            QTreeWidget* groups = dialog->findChild<QTreeWidget*>(u"groupTree"_s);
+            QCOMPARE(groups->topLevelItemCount(), 2);
+            for (int i = 0; i < groups->topLevelItemCount(); ++i)
+                QVERIFY(!groups->topLevelItem(i)->icon(0).isNull());
+        });
     }
 
     void leavingWithoutImporting()
@@ -307,8 +448,8 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("error");
         // Row 4 holds Cyrillic letters, which the database's Turkish code page cannot store:
-        // rows 2 and 3 are written by then, and must go too.
-        QTest::newRow("database refuses row 4")
+        // found before rows 2 and 3 are written.
+        QTest::newRow("row 4 cannot be stored")
             << fixture(u"yabanci_harf.xls"_s) << u"«yabanci_harf.xls» aktarılamadı: satır 4, Adı/Ünvanı (kolon 1)."_s;
         QTest::newRow("unreadable file") << unreadable_ << u"«bozuk.xlsx» okunamadı; hiçbir müvekkil eklenmedi."_s;
     }
@@ -350,7 +491,7 @@ private slots:
         QCOMPARE(rows.size(), clientCount);
         if (clientCount == 0)
             return;
-        QCOMPARE(lastMessage(), Done);
+        QVERIFY(lastMessage().startsWith(Done));
         QCOMPARE(rows[0][7], u"KADIKÖY"_s);
         QCOMPARE(rows[12][7], QString(100, u'V'));
         QCOMPARE(rows[13][7], QString(100, u'Ş'));

@@ -18,9 +18,11 @@
 #include "widgets/MessageBox.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 using widgets::MessageBox;
@@ -285,6 +287,40 @@ private slots:
         QCOMPARE(grid()->groupColumns(), (QStringList{u"ADI_UNVANI"_s, u"DOSYA_NO"_s}));
         chooseFromMenu(u"groupButton"_s, u"Gruplama İptal"_s);
         QVERIFY(grid()->groupColumns().isEmpty());
+    }
+
+    // Every column the chooser offers is named in Turkish, the debit/credit mark among them.
+    void columnChooserNamesEveryColumn()
+    {
+        QMenu* menu = grid()->columnChooser()->menu();
+        emit menu->aboutToShow();
+        for (const QAction* action : menu->actions()) {
+            const QString id = action->objectName().mid(int(qstrlen("show_")));
+            QVERIFY2(action->text() != id, qPrintable(id));
+        }
+        QCOMPARE(menu->findChild<QAction*>(u"show_BORC_ALACAK"_s)->text(), u"Borç/Alacak"_s);
+    }
+
+    // A long count message takes only the room the query panel leaves: the page needs no more
+    // width for it, and the date editors keep the width they had beside a short count.
+    void countMessageLeavesTheDateEditorsTheirRoom()
+    {
+        auto* count = part<QLabel>(u"recordCountLabel"_s);
+        auto* from = part<QLineEdit>(u"fromDateEdit"_s);
+        auto* to = part<QLineEdit>(u"toDateEdit"_s);
+        count->setText(u"Kayıt Sayısı"_s);
+        const int narrowest = page_->minimumSizeHint().width();
+        page_->resize(narrowest, page_->height());
+        QCoreApplication::processEvents();
+        const int fromWidth = from->width(), toWidth = to->width();
+        QVERIFY(fromWidth > from->fontMetrics().horizontalAdvance(u"31.12.2026"_s));
+
+        count->setText(u"1.000.000 kayıt yüklendi, yükleniyor… (Esc: durdur)"_s);
+        QCoreApplication::processEvents();
+        QCOMPARE(page_->minimumSizeHint().width(), narrowest);
+        QCOMPARE(page_->width(), narrowest);
+        QCOMPARE(from->width(), fromWidth);
+        QCOMPARE(to->width(), toWidth);
     }
 
     void deleteNeedsTheAdministratorAndAsks()

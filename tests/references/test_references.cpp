@@ -11,6 +11,8 @@
 #include "widgets/MessageBox.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QTableView>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -263,6 +265,20 @@ private slots:
         });
         QCOMPARE(committed(u"select islem_turu || ':' || borc_alacak from islem_turu"_s),
                  QStringList{u"Tahsilat:2"_s});
+    }
+
+    // "İşlem Borç/Alacak" is shown whole, not cut at both ends.
+    void debitCreditHeaderFits()
+    {
+        inDialog(ReferenceList::MovementTypes, OpenedFrom::Menu, [](Dialog* e) {
+            auto* table = e->findChild<QTableView*>(u"entriesTable"_s);
+            QHeaderView* header = table->horizontalHeader();
+            QCOMPARE(header->model()->headerData(2, Qt::Horizontal).toString(), u"İşlem Borç/Alacak"_s);
+            QVERIFY2(header->sectionSize(2) >= header->sectionSizeHint(2),
+                     qPrintable(u"%1 < %2"_s.arg(header->sectionSize(2)).arg(header->sectionSizeHint(2))));
+            const int textWidth = header->fontMetrics().horizontalAdvance(u"İşlem Borç/Alacak"_s);
+            QVERIFY(header->sectionSize(2) > textWidth);
+        });
     }
 
     void insertKeyAddsRowsOnlyInTheCourtList()

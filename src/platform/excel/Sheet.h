@@ -8,7 +8,7 @@
 
 namespace excel {
 
-// One cell to write: a number, a text, a date, or nothing.
+// One cell to write: a number, a text, a date, or nothing; bold to set it apart from the data.
 struct Cell {
     enum Kind { Empty, Number, Text, Date };
 
@@ -16,10 +16,17 @@ struct Cell {
     double number = 0;
     QString text;
     QDate date;
+    bool bold = false;
 
     static Cell fromNumber(double value) { return {Number, value, {}, {}}; }
     static Cell fromText(const QString &value) { return {Text, 0, value, {}}; }
     static Cell fromDate(const QDate &value) { return {Date, 0, {}, value}; }
+    Cell emphasised() const
+    {
+        Cell cell = *this;
+        cell.bold = true;
+        return cell;
+    }
 };
 
 struct Column {

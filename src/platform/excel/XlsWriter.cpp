@@ -21,7 +21,7 @@ using biff::RecordWriter;
 
 // Cell formats (XF records): Excel expects 15 style formats, then the
 // default cell format at 15; ours follow it.
-constexpr quint16 XfCell = 15, XfAmount = 16, XfDate = 17, XfHeader = 18;
+constexpr quint16 XfCell = 15, XfAmount = 16, XfDate = 17, XfHeader = 18, XfBoldAmount = 19, XfBoldDate = 20;
 // Number formats of our own start where the built-in ones end.
 constexpr quint16 AmountFormatId = 164, DateFormatId = 165;
 constexpr quint16 BoldFont = 5; // font index 4 does not exist in BIFF
@@ -182,6 +182,8 @@ void writeFormats(RecordWriter &out)
     writeXf(out, 0, AmountFormatId, false, NumberUsed);
     writeXf(out, 0, DateFormatId, false, NumberUsed);
     writeXf(out, BoldFont, 0, false, FontUsed);
+    writeXf(out, BoldFont, AmountFormatId, false, NumberUsed | FontUsed);
+    writeXf(out, BoldFont, DateFormatId, false, NumberUsed | FontUsed);
 
     out.header(biff::Style, 4);
     out.data().u16(0x8000 | 0); // built-in style on XF 0
@@ -267,11 +269,21 @@ void SheetWriter::write()
     m_out.header(biff::Eof, 0);
 }
 
+// The bold twin of a cell format: the header's for plain cells.
+quint16 boldXf(quint16 xf)
+{
+    return xf == XfAmount ? XfBoldAmount : xf == XfDate ? XfBoldDate : XfHeader;
+}
+
 void SheetWriter::writeCell(quint16 row, quint16 col, const Cell &cell, quint16 columnXf)
 {
+    if (cell.bold)
+        columnXf = boldXf(columnXf);
+    const quint16 dateXf = cell.bold ? XfBoldDate : XfDate;
+    const quint16 textXf = cell.bold ? XfHeader : XfCell;
     switch (cell.kind) {
     case Cell::Text:
-        writeText(row, col, cell.text, columnXf == XfAmount ? XfCell : columnXf);
+        writeText(row, col, cell.text, textXf);
         return;
     case Cell::Number:
         if (std::isfinite(cell.number))
@@ -281,11 +293,11 @@ void SheetWriter::writeCell(quint16 row, quint16 col, const Cell &cell, quint16 
         return;
     case Cell::Date:
         if (const double serial = excelSerialFromDate(cell.date); serial > 0)
-            writeNumber(row, col, serial, XfDate);
+            writeNumber(row, col, serial, dateXf);
         else if (cell.date.isValid()) // before 1900: Excel has no serial for it
-            writeText(row, col, cell.date.toString(u"dd.MM.yyyy"), XfCell);
+            writeText(row, col, cell.date.toString(u"dd.MM.yyyy"), textXf);
         else
-            writeBlank(row, col, XfDate);
+            writeBlank(row, col, dateXf);
         return;
     case Cell::Empty:
         writeBlank(row, col, columnXf);

@@ -21,18 +21,27 @@ constexpr qsizetype MaxRows = 1048576;
 constexpr qsizetype MaxColumns = 16384;
 constexpr qsizetype MaxStringLength = 32767;
 
+// Plain and bold (the header's, and cells set apart from the data).
 struct Formats {
-    lxw_format *header;
-    lxw_format *amount;
-    lxw_format *date;
+    lxw_format *text[2];
+    lxw_format *amount[2];
+    lxw_format *date[2];
 };
 
 Formats addFormats(lxw_workbook *workbook)
 {
-    Formats f{workbook_add_format(workbook), workbook_add_format(workbook), workbook_add_format(workbook)};
-    format_set_bold(f.header);
-    format_set_num_format(f.amount, "#,##0.00");
-    format_set_num_format(f.date, "dd.mm.yyyy");
+    Formats f{};
+    for (int bold = 0; bold < 2; ++bold) {
+        f.text[bold] = bold ? workbook_add_format(workbook) : nullptr;
+        f.amount[bold] = workbook_add_format(workbook);
+        f.date[bold] = workbook_add_format(workbook);
+        format_set_num_format(f.amount[bold], "#,##0.00");
+        format_set_num_format(f.date[bold], "dd.mm.yyyy");
+        if (bold) {
+            for (lxw_format *format : {f.text[bold], f.amount[bold], f.date[bold]})
+                format_set_bold(format);
+        }
+    }
     return f;
 }
 
@@ -46,18 +55,20 @@ lxw_error writeText(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, const QS
 lxw_error writeCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, const Cell &cell, const Formats &formats,
                     bool amountColumn)
 {
+    const int bold = cell.bold ? 1 : 0;
     switch (cell.kind) {
     case Cell::Text:
-        return writeText(sheet, row, col, cell.text, nullptr);
+        return writeText(sheet, row, col, cell.text, formats.text[bold]);
     case Cell::Number:
         if (!std::isfinite(cell.number))
             return LXW_NO_ERROR;
-        return worksheet_write_number(sheet, row, col, cell.number, amountColumn ? formats.amount : nullptr);
+        return worksheet_write_number(sheet, row, col, cell.number,
+                                      amountColumn ? formats.amount[bold] : formats.text[bold]);
     case Cell::Date:
         if (const double serial = excelSerialFromDate(cell.date); serial > 0)
-            return worksheet_write_number(sheet, row, col, serial, formats.date);
+            return worksheet_write_number(sheet, row, col, serial, formats.date[bold]);
         if (cell.date.isValid())
-            return writeText(sheet, row, col, cell.date.toString(u"dd.MM.yyyy"), nullptr);
+            return writeText(sheet, row, col, cell.date.toString(u"dd.MM.yyyy"), formats.text[bold]);
         return LXW_NO_ERROR;
     case Cell::Empty:
         return LXW_NO_ERROR;
@@ -75,7 +86,7 @@ lxw_error writeSheet(lxw_worksheet *worksheet, const Sheet &sheet, const Formats
         if (column.widthChars > 0)
             error = worksheet_set_column(worksheet, c, c, column.widthChars, nullptr);
         if (!error)
-            error = writeText(worksheet, 0, c, column.caption, formats.header);
+            error = writeText(worksheet, 0, c, column.caption, formats.text[1]);
     }
     if (columnCount == 0 || !sheet.fillRow)
         return error;

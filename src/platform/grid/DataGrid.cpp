@@ -1,5 +1,6 @@
 #include "DataGrid.h"
 #include "FilterHeader.h"
+#include "GridDelegate.h"
 #include "GridModel.h"
 #include "GridView.h"
 #include "GroupByStrip.h"
@@ -44,6 +45,9 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), model_(new GridModel(this
     fixedView_->setObjectName(u"fixedBand"_s);
     fixedView_->setSelectionModel(mainView_->selectionModel());
     mainView_->filterHeader()->setPromptText(FilterPrompt);
+    static_cast<GridDelegate*>(mainView_->itemDelegate())->setFooterCaption([this](int line) {
+        return footerCaption(line);
+    });
 
     // The fixed band owns the vertical scroll bar; the main band follows it.
     mainView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -123,6 +127,11 @@ GridView* DataGrid::makeView(bool mainBand)
     connect(header, &FilterHeader::groupDragStarted, this, [this, header](int column) { startColumnDrag(header, column); });
     connect(header, &QHeaderView::sectionClicked, this, &DataGrid::onHeaderClicked);
     connect(header, &QHeaderView::sectionResized, this, &DataGrid::onSectionResized);
+    if (mainBand) // another column may now come first, and take the groups' indent
+        connect(header, &QHeaderView::sectionMoved, this, [this] {
+            if (!settingViews_)
+                applyViewState();
+        });
     connect(view, &GridView::expandRequested, this, &DataGrid::onExpandRequested);
     connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         const int row = model_->datasetRow(index.row());
@@ -418,7 +427,7 @@ void DataGrid::refreshStrip()
 {
     QList<GroupByStrip::Level> levels;
     for (const SortKey& k : groups_)
-        levels.append({column(k.column).id, column(k.column).caption, k.descending, filters_.value(k.column)});
+        levels.append({column(k.column).id, column(k.column).name(), k.descending, filters_.value(k.column)});
     strip_->setLevels(levels);
 }
 
@@ -493,7 +502,8 @@ void DataGrid::onSectionResized(int column, int, int newSize)
 {
     if (settingViews_ || newSize <= 0)
         return;
-    widths_[std::size_t(column)] = newSize;
+    const int indent = column == indentedColumn_ ? groupIndent() : 0;
+    widths_[std::size_t(column)] = std::max(1, newSize - indent);
     updateBands();
 }
 
@@ -532,23 +542,40 @@ QStringList DataGrid::shownColumns() const
     return ids;
 }
 
+bool DataGrid::isShownIn(Band band, int c) const
+{
+    return column(c).band == band && visible_[std::size_t(c)] && !isGrouped(column(c).id);
+}
+
+int DataGrid::groupIndent() const
+{
+    return int(groups_.size()) * GridDelegate::IndentWidth;
+}
+
 // Header settings first, hiding last: Qt 6.4 shows a hidden section again when it is resized.
+// Under groups the first column of the main band steps in by the groups' indent; it is as much
+// wider, so its data keeps the room it was given.
 void DataGrid::applyViewState()
 {
     QScopedValueRollback guard(settingViews_, true);
+    indentedColumn_ = -1;
+    const FilterHeader* main = headerOf(Band::Main);
+    for (int visual = 0; visual < main->count() && indentedColumn_ < 0; ++visual)
+        if (isShownIn(Band::Main, main->logicalIndex(visual)))
+            indentedColumn_ = main->logicalIndex(visual);
     for (const Band band : {Band::Main, Band::FixedRight}) {
         FilterHeader* header = headerOf(band);
         std::vector<int> hide;
         for (int c = 0; c < columnCount(); ++c) {
-            const bool shown = column(c).band == band && visible_[std::size_t(c)] && !isGrouped(column(c).id);
-            if (!shown) {
+            if (!isShownIn(band, c)) {
                 hide.push_back(c);
                 continue;
             }
             if (header->isSectionHidden(c))
                 header->showSection(c);
-            if (header->sectionSize(c) != widths_[std::size_t(c)])
-                header->resizeSection(c, widths_[std::size_t(c)]);
+            const int size = widths_[std::size_t(c)] + (c == indentedColumn_ ? groupIndent() : 0);
+            if (header->sectionSize(c) != size)
+                header->resizeSection(c, size);
         }
         for (const int c : hide)
             if (!header->isSectionHidden(c))
@@ -596,7 +623,7 @@ void DataGrid::fillChooserMenu()
     chooserMenu_->clear();
     for (const QString& id : columnOrder()) {
         const GridColumn& c = column(columnIndex(id));
-        QAction* action = chooserMenu_->addAction(c.caption.trimmed().isEmpty() ? c.field : c.caption);
+        QAction* action = chooserMenu_->addAction(c.name());
         action->setObjectName(u"show_"_s + id);
         action->setCheckable(true);
         action->setChecked(isColumnVisible(id));
@@ -646,6 +673,30 @@ void DataGrid::applyLayout(const GridLayout& l)
     setSummary(l.summaryColumns, l.footerGroupColumns);
     model_->setSort(sort_);
     applyGrouping();
+}
+
+// --- footers
+
+bool DataGrid::isInSight(int c) const
+{
+    const GridView* view = column(c).band == Band::Main ? mainView_ : fixedView_;
+    const FilterHeader* header = view->filterHeader();
+    if (header->isSectionHidden(c) || !view->isVisibleTo(this))
+        return false;
+    const int left = header->sectionViewportPosition(c);
+    return left >= 0 && left + header->sectionSize(c) <= view->viewport()->width();
+}
+
+QString DataGrid::footerCaption(int line) const
+{
+    const GridEngine& engine = model_->engine();
+    if (line < 0 || line >= model_->rowCount() || model_->rowKind(line) != RowKind::Footer)
+        return {};
+    QStringList parts{engine.footerText(engine.flat()[std::size_t(line)].ref)};
+    for (const int c : engine.groups().sumColumns)
+        if (!isInSight(c))
+            parts << u"%1: %2"_s.arg(column(c).name(), model_->index(line, c).data().toString());
+    return parts.join(u"    "_s);
 }
 
 // --- rows and the current row

@@ -75,6 +75,8 @@ public:
     // --- columns
     void setColumnVisible(const QString& columnId, bool visible);
     bool isColumnVisible(const QString& columnId) const; // the user's choice, grouped or not
+    // The width the user or the design gave, without the room the first column takes for
+    // the group indent.
     void setColumnWidth(const QString& columnId, int width);
     int columnWidth(const QString& columnId) const;
     // Moves a column to `position` among the columns of its band.
@@ -92,6 +94,12 @@ public:
     // Dataset rows passing the filter in the grid's order, as if every group were expanded.
     const std::vector<int>& rowsInOrder() const;
     int currentLine() const;
+
+    // --- footers
+    // What a footer line says at the main band's left edge: "Caption : value Toplamı", then
+    // "Column: sum" for each summed column the user cannot see at the moment (hidden, or
+    // scrolled out of its band), so the sums are always in sight. Empty for other lines.
+    QString footerCaption(int line) const;
 
     GridModel* model() const { return model_; }
     GridView* mainView() const { return mainView_; }
@@ -121,6 +129,9 @@ private:
     void applyGrouping();
     void refreshStrip();
     void applyViewState();
+    bool isShownIn(Band band, int c) const;
+    bool isInSight(int c) const; // the whole column within its band's viewport
+    int groupIndent() const;
     void updateBands();
     void onSectionResized(int column, int oldSize, int newSize);
     void fillChooserMenu();
@@ -145,6 +156,7 @@ private:
     QTimer filterTimer_;
     bool filterEditing_ = false;
     bool settingViews_ = false;
+    int indentedColumn_ = -1; // the main band's first shown column, widened by the groups' indent
 };
 
 } // namespace grid

@@ -31,6 +31,11 @@ struct GridColumn {
     bool groupFooter = true;  // a group on this column shows the footer, when any column is summable
     // Icon columns: the program's own pictures; a null icon falls back to the grid's drawn one.
     QIcon debitIcon{}, creditIcon{}, neutralIcon{};
+    // The column's name where its header is left blank for want of room: the column chooser
+    // and the export use it.
+    QString title{};
+
+    QString name() const { return !title.isEmpty() ? title : caption.trimmed().isEmpty() ? id : caption; }
 };
 
 } // namespace grid

@@ -178,8 +178,11 @@ QString GridData::valueText(int row, int c) const
         return {};
     switch (column(c).kind) {
     case ColumnKind::Amount: return platform::formatMoney(cents(row, c));
-    case ColumnKind::CheckBox:
-    case ColumnKind::Icon: return fieldText(row, field(c));
+    case ColumnKind::CheckBox: return isChecked(row, c) ? u"Evet"_s : u"Hayır"_s;
+    case ColumnKind::Icon: {
+        const BalanceKind kind = balanceKind(row, c);
+        return kind == BalanceKind::Debit ? u"Borç"_s : kind == BalanceKind::Credit ? u"Alacak"_s : QString();
+    }
     default: return displayText(row, c);
     }
 }
@@ -242,9 +245,9 @@ QVariant GridData::exportValue(int row, int c) const
     switch (column(c).kind) {
     case ColumnKind::Amount: return double(cents(row, c)) / 100.0;
     case ColumnKind::Date: return date(row, c);
-    case ColumnKind::CheckBox: return fieldText(row, field(c));
-    case ColumnKind::Text:
-    case ColumnKind::Icon: break;
+    case ColumnKind::CheckBox:
+    case ColumnKind::Icon: return valueText(row, c);
+    case ColumnKind::Text: break;
     }
     switch (type) {
     case fb::FieldType::Integer:

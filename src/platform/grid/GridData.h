@@ -83,18 +83,20 @@ public:
 
     bool isNull(int row, int c) const;
     QString displayText(int row, int c) const;   // as the cell shows it
-    QString valueText(int row, int c) const;     // as a group row or a hint names the value
+    // As a group row or a hint names the value: check boxes "Evet"/"Hayır", debit/credit
+    // marks "Borç"/"Alacak".
+    QString valueText(int row, int c) const;
     bool isChecked(int row, int c) const;
     BalanceKind balanceKind(int row, int c) const;
     qint64 cents(int row, int c) const;          // amounts in kuruş; 0 when null
     QDate date(int row, int c) const;
     // The cell as a spreadsheet should hold it: invalid when empty, else a double, a QDate or
-    // a QString.
+    // a QString (check boxes and debit/credit marks as valueText() names them).
     QVariant exportValue(int row, int c) const;
 
     // The folded text of every row that the filter row and the typed search look in: as the
     // cell shows it, but amounts without thousands separators ("1417,00", "-1086,00") and
-    // check boxes as their "True"/"False".
+    // check boxes as their "Evet"/"Hayır".
     const FoldedColumn& folded(int c);
     // What a filter typed in the column looks for in folded(c): folded alike, and for amounts
     // with the thousands separators dropped, so "1417", "1.417" and "1417,00" all find

@@ -61,6 +61,7 @@ void GridDelegate::paintLineEnd(QPainter* painter, const QStyleOptionViewItem& o
         painter->setPen(GroupLine);
         painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
         painter->restore();
+        paintFooterCaption(painter, option, index);
     }
 }
 
@@ -115,6 +116,32 @@ void GridDelegate::paintFooter(QPainter* painter, const QStyleOptionViewItem& op
                                                               : option.palette.color(QPalette::Text));
         painter->drawText(option.rect.adjusted(3, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter, text);
     }
+    painter->restore();
+    if (text.isEmpty())
+        paintFooterCaption(painter, option, index);
+}
+
+// The caption belongs to the whole line and stays at the viewport's left edge (past the
+// indent), so it is seen however far the band is scrolled; each cell draws its slice of it.
+void GridDelegate::paintFooterCaption(QPainter* painter, const QStyleOptionViewItem& option,
+                                      const QModelIndex& index) const
+{
+    if (!showsGroupText_ || !footerCaption_)
+        return;
+    const QString caption = footerCaption_(index.row());
+    if (caption.isEmpty())
+        return;
+    painter->save();
+    painter->setClipRect(option.rect);
+    QFont bold = option.font;
+    bold.setBold(true);
+    painter->setFont(bold);
+    painter->setPen(option.palette.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                              : QPalette::Text));
+    const int depth = index.data(GridModel::DepthRole).toInt();
+    const int left = std::max(0, depth * IndentWidth - view_->horizontalHeader()->offset()) + 4;
+    painter->drawText(QRect(left, option.rect.top(), 1 << 20, option.rect.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                      caption);
     painter->restore();
 }
 

@@ -187,14 +187,21 @@ QString GridEngine::groupPath(int group) const
     return parts.join(PathSeparator);
 }
 
-QString GridEngine::groupText(int group) const
+QString GridEngine::groupName(int group) const
 {
     const Group& g = tree_[group];
     const int column = tree_.levelColumns[std::size_t(g.level)];
-    const int first = rows_[std::size_t(g.begin)];
-    return u"%1 : %2 (%3)"_s
-        .arg(data_.column(column).caption.trimmed(), data_.valueText(first, column))
-        .arg(g.count());
+    return u"%1 : %2"_s.arg(data_.column(column).name().trimmed(), data_.valueText(rows_[std::size_t(g.begin)], column));
+}
+
+QString GridEngine::groupText(int group) const
+{
+    return u"%1 (%2)"_s.arg(groupName(group), QString::number(tree_[group].count()));
+}
+
+QString GridEngine::footerText(int group) const
+{
+    return u"%1 Toplamı"_s.arg(groupName(group));
 }
 
 int GridEngine::lineOfGroupPath(const QString& path) const

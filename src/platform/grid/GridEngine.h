@@ -56,6 +56,8 @@ public:
     std::vector<FlatRow> expandedLines() const;
     // A group's line as the grid shows it: "Caption : value (count)".
     QString groupText(int group) const;
+    // What names a group's footer: "Caption : value Toplamı".
+    QString footerText(int group) const;
     int datasetRow(int line) const; // -1 for group and footer lines
     int lineOfDatasetRow(int row) const; // -1 when the row is filtered out or inside a collapsed group
     bool passesFilter(int row) const;
@@ -82,6 +84,7 @@ public:
     bool reveal(int row);
 
 private:
+    QString groupName(int group) const; // "Caption : value"
     std::vector<SortKey> sortKeys() const;
     std::vector<FlatRow> lines(bool everyGroupExpanded) const;
     void appendGroup(std::vector<FlatRow>& out, int group, bool everyGroupExpanded) const;

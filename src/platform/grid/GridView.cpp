@@ -116,8 +116,10 @@ void GridView::paintEvent(QPaintEvent* event)
 void GridView::scrollContentsBy(int dx, int dy)
 {
     QTableView::scrollContentsBy(dx, dy);
-    if (dx != 0)
+    if (dx != 0) {
         header_->placeEditors();
+        viewport()->update(); // footer captions stay put while the cells move
+    }
 }
 
 void GridView::updateGeometries()

@@ -2,8 +2,9 @@
 an .xls through xlrd (strict about the compound file and the records), an .xlsx
 straight from its XML parts.
 
-Output: {"sheets": n, "rows": [[cell, ...], ...]}, rows padded to one width,
-each cell one of ["s", text], ["n", number, format code], ["d", "dd.mm.yyyy"], ["e"].
+Output: {"sheets": n, "rows": [[cell, ...], ...], "bold": [[row, column], ...]}, rows
+padded to one width, each cell one of ["s", text], ["n", number, format code],
+["d", "dd.mm.yyyy"], ["e"]; "bold" lists the cells holding a value in a bold font, 0-based.
 """
 import datetime
 import json
@@ -41,10 +42,14 @@ def read_xls(path):
         return ['e']
 
     rows = []
+    bold = []
     for r in range(sheet.nrows):
         xfs = [sheet.cell_xf_index(r, c) for c in range(sheet.ncols)]
         rows.append([cell(*c) for c in zip(sheet.row_types(r), sheet.row_values(r), xfs)])
-    return book.nsheets, rows
+        for c, xf in enumerate(xfs):
+            if rows[r][c] != ['e'] and book.font_list[book.xf_list[xf].font_index].weight >= 700:
+                bold.append([r, c])
+    return book.nsheets, rows, bold
 
 
 MAIN = '{http://schemas.openxmlformats.org/spreadsheetml/2006/main}'
@@ -65,8 +70,11 @@ def read_xlsx(path):
         codes = dict(BUILT_IN_FORMATS)
         for fmt in styles.iter(MAIN + 'numFmt'):
             codes[int(fmt.get('numFmtId'))] = fmt.get('formatCode')
-        xf_codes = [codes.get(int(xf.get('numFmtId', '0')), '?')
-                    for xf in styles.find(MAIN + 'cellXfs').iter(MAIN + 'xf')]
+        cell_xfs = list(styles.find(MAIN + 'cellXfs').iter(MAIN + 'xf'))
+        xf_codes = [codes.get(int(xf.get('numFmtId', '0')), '?') for xf in cell_xfs]
+        bold_fonts = [font.find(MAIN + 'b') is not None and font.find(MAIN + 'b').get('val', '1') not in ('0', 'false')
+                      for font in styles.find(MAIN + 'fonts').iter(MAIN + 'font')]
+        xf_bold = [bold_fonts[int(xf.get('fontId', '0'))] for xf in cell_xfs]
         shared = []
         if 'xl/sharedStrings.xml' in z.namelist():
             for si in ET.fromstring(z.read('xl/sharedStrings.xml')).iter(MAIN + 'si'):
@@ -88,6 +96,7 @@ def read_xlsx(path):
         return ['n', float(value.text), code]
 
     rows = []
+    bold = []
     for row in sheet.iter(MAIN + 'row'):
         r = int(row.get('r')) - 1
         while len(rows) <= r:
@@ -97,11 +106,13 @@ def read_xlsx(path):
             while len(rows[r]) <= col:
                 rows[r].append(['e'])
             rows[r][col] = cell(c)
+            if rows[r][col] != ['e'] and xf_bold[int(c.get('s', '0'))]:
+                bold.append([r, col])
     width = max((len(row) for row in rows), default=0)
-    return sheets, [row + [['e']] * (width - len(row)) for row in rows]
+    return sheets, [row + [['e']] * (width - len(row)) for row in rows], bold
 
 
 path = sys.argv[1]
-sheets, rows = (read_xlsx if path.endswith('.xlsx') else read_xls)(path)
+sheets, rows, bold = (read_xlsx if path.endswith('.xlsx') else read_xls)(path)
 # dumps, unlike dump, runs in C.
-sys.stdout.write(json.dumps({'sheets': sheets, 'rows': rows}, separators=(',', ':')))
+sys.stdout.write(json.dumps({'sheets': sheets, 'rows': rows, 'bold': bold}, separators=(',', ':')))

@@ -1,3 +1,5 @@
+#include "../grid/GridFixture.h"
+
 #include "excel/Biff.h"
 #include "excel/CellText.h"
 #include "excel/CompoundFile.h"
@@ -452,6 +454,8 @@ private slots:
     void textsOutsideTheBmp();
     void exportTypeFollowsTheName_data();
     void exportTypeFollowsTheName();
+    void groupedExportLabelsGroupsAndTotals_data();
+    void groupedExportLabelsGroupsAndTotals();
 
 private:
     std::unique_ptr<SheetReader> openFixture(const QString &file);
@@ -1058,6 +1062,81 @@ void TestExcel::exportTypeFollowsTheName()
     const QByteArray head = fileBytes(m_dir->filePath(saved)).left(4);
     const bool workbook = saved.endsWith(u".xlsx"_s, Qt::CaseInsensitive);
     QCOMPARE(head, workbook ? QByteArray("PK\x03\x04") : QByteArray("\xD0\xCF\x11\xE0"));
+}
+
+void TestExcel::groupedExportLabelsGroupsAndTotals_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("xls") << u"xls"_s;
+    QTest::newRow("xlsx") << u"xlsx"_s;
+}
+
+// A grouped grid exported and read back by another program: the first column, "Grup", names
+// each group and each footer in bold and is empty on data rows, so summing a column's rows
+// whose label is empty (a filter on the column for empty cells, or SUMIF) gives the data's
+// total, while summing the whole column counts every amount twice.
+void TestExcel::groupedExportLabelsGroupsAndTotals()
+{
+    QFETCH(QString, format);
+    const auto data = movementDataset({
+        {u"01.03.2009"_s, u"E-1"_s, u"Ahmet Yılmaz"_s, u"2009/1"_s, 100000, 0, u"True"_s, 1},
+        {u"02.03.2009"_s, u"E-2"_s, u"Ahmet Yılmaz"_s, u"2009/2"_s, 2550, 50000, u"False"_s, 2},
+        {u"03.03.2009"_s, u"E-3"_s, u"Zeynep Şahin"_s, u"2009/3"_s, NoAmount, 7000, u"False"_s, 0},
+    });
+    grid::DataGrid grid;
+    grid.setColumns(movementColumns());
+    grid.setDataset(data.get());
+    grid.setColumnVisible(u"EVRAK_NO"_s, false);
+    grid.groupBy(u"MUVEKKIL"_s);
+    const QString path = m_dir->filePath(u"hareket."_s + format);
+    widgets::FileDialog::setTestMode(true);
+    widgets::FileDialog::queueChoice(path, format == u"xls" ? 0 : 1);
+    grid::exportToExcel(&grid, &grid);
+
+    QString warnings;
+    const QJsonObject dump = dumpWithPython(path, warnings);
+    QVERIFY2(!dump.isEmpty(), qPrintable(warnings));
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings));
+    const auto s = [](const QString &text) { return QJsonArray{u"s"_s, text}; };
+    const auto n = [](double value) { return QJsonArray{u"n"_s, value, u"#,##0.00"_s}; };
+    const auto d = [](const QString &date) { return QJsonArray{u"d"_s, date}; };
+    const QJsonArray e{u"e"_s};
+    const QList<QJsonArray> expected = {
+        {s(u"Grup"_s), s(u"Tarih"_s), s(u"Müvekkil"_s), s(u"Dosya No"_s), s(u"Dosya Kapandı"_s), s(u"Borcu"_s),
+         s(u"Alacağı"_s), s(u"Borç/Alacak"_s)},
+        {s(u"Müvekkil : Ahmet Yılmaz (2)"_s), e, e, e, e, e, e, e},
+        {e, d(u"01.03.2009"_s), s(u"Ahmet Yılmaz"_s), s(u"2009/1"_s), s(u"Evet"_s), n(1000), n(0), s(u"Borç"_s)},
+        {e, d(u"02.03.2009"_s), s(u"Ahmet Yılmaz"_s), s(u"2009/2"_s), s(u"Hayır"_s), n(25.5), n(500), s(u"Alacak"_s)},
+        {s(u"Müvekkil : Ahmet Yılmaz Toplamı"_s), e, e, e, e, n(1025.5), n(500), e},
+        {s(u"Müvekkil : Zeynep Şahin (1)"_s), e, e, e, e, e, e, e},
+        {e, d(u"03.03.2009"_s), s(u"Zeynep Şahin"_s), s(u"2009/3"_s), s(u"Hayır"_s), e, n(70), e},
+        {s(u"Müvekkil : Zeynep Şahin Toplamı"_s), e, e, e, e, n(0), n(70), e},
+    };
+    const QJsonArray rows = dump.value(u"rows"_s).toArray();
+    QCOMPARE(rows.size(), expected.size());
+    for (qsizetype r = 0; r < expected.size(); ++r)
+        QVERIFY2(rows[r].toArray() == expected[r],
+                 qPrintable(u"row %1: %2"_s.arg(r + 1).arg(
+                     QString::fromUtf8(QJsonDocument(rows[r].toArray()).toJson(QJsonDocument::Compact)))));
+
+    // Bold: the header, and every labelled row's cells that hold a value.
+    QJsonArray bold;
+    for (int c = 0; c < 8; ++c)
+        bold.append(QJsonArray{0, c});
+    for (const QJsonArray &cell : {QJsonArray{1, 0}, {4, 0}, {4, 5}, {4, 6}, {5, 0}, {7, 0}, {7, 5}, {7, 6}})
+        bold.append(cell);
+    QCOMPARE(dump.value(u"bold"_s).toArray(), bold);
+
+    double all = 0, dataOnly = 0;
+    for (qsizetype r = 1; r < rows.size(); ++r) {
+        const QJsonArray row = rows[r].toArray();
+        const double debit = row[5].toArray().at(0) == u"n"_s ? row[5].toArray().at(1).toDouble() : 0;
+        all += debit;
+        if (row[0].toArray() == e)
+            dataOnly += debit;
+    }
+    QCOMPARE(dataOnly, 1025.5);
+    QCOMPARE(all, 2 * dataOnly);
 }
 
 QTEST_MAIN(TestExcel)

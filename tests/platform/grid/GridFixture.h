@@ -69,6 +69,6 @@ inline QList<grid::GridColumn> movementColumns()
         {.id = QStringLiteral("ALACAGI"), .caption = QStringLiteral("Alacağı"), .field = QStringLiteral("ALACAGI"), .width = 85,
          .band = Band::FixedRight, .kind = ColumnKind::Amount, .color = Qt::blue, .summable = true},
         {.id = QStringLiteral("BORC_ALACAK"), .caption = QStringLiteral(" "), .field = QStringLiteral("BORC_ALACAK"), .width = 25,
-         .band = Band::FixedRight, .kind = ColumnKind::Icon},
+         .band = Band::FixedRight, .kind = ColumnKind::Icon, .title = QStringLiteral("Borç/Alacak")},
     };
 }

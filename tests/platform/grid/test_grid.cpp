@@ -4,6 +4,7 @@
 #include "excel/XlsReader.h"
 #include "grid/DataGrid.h"
 #include "grid/FilterHeader.h"
+#include "grid/GridDelegate.h"
 #include "grid/GridEngine.h"
 #include "grid/GridLayoutStore.h"
 #include "grid/GridModel.h"
@@ -482,6 +483,89 @@ private slots:
         QCOMPARE(t.grid.model()->index(0, 0).data().toString(), u"Tarih : 05.05.2008 (1)"_s);
     }
 
+    // Under groups the first column steps in by one indent per level; it is widened by as
+    // much, so a date keeps the room it was designed with (a cut "14...." otherwise). The
+    // width the user sets and the layout keeps do not count the indent.
+    void groupIndentWidensTheFirstColumn()
+    {
+        GridUnderTest t;
+        t.showActive();
+        const grid::FilterHeader* header = t.grid.mainView()->filterHeader();
+        const int date = column(t.grid, u"TARIH"_s), document = column(t.grid, u"EVRAK_NO"_s);
+        const int dateWidth = t.grid.columnWidth(u"TARIH"_s), documentWidth = t.grid.columnWidth(u"EVRAK_NO"_s);
+        QCOMPARE(header->sectionSize(date), dateWidth);
+        const int indent = 2 * grid::GridDelegate::IndentWidth;
+
+        t.grid.groupBy(u"MUVEKKIL"_s);
+        t.grid.groupBy(u"DOSYA_NO"_s);
+        t.grid.expandAll();
+        int line = 0;
+        while (t.grid.model()->rowKind(line) != RowKind::Data)
+            ++line;
+        QCOMPARE(t.grid.model()->depth(line) * grid::GridDelegate::IndentWidth, indent);
+        QCOMPARE(header->sectionSize(date), dateWidth + indent);
+        QCOMPARE(t.grid.columnWidth(u"TARIH"_s), dateWidth);
+        QCOMPARE(t.grid.currentLayout().columns.first().width, dateWidth);
+
+        // Another column moved first takes the indent with it.
+        t.grid.moveColumn(u"EVRAK_NO"_s, 0);
+        QCOMPARE(header->sectionSize(document), documentWidth + indent);
+        QCOMPARE(header->sectionSize(date), dateWidth);
+        // Dragged wider by the user: the indent is not stored as width.
+        t.grid.mainView()->horizontalHeader()->resizeSection(document, documentWidth + indent + 10);
+        QCOMPARE(t.grid.columnWidth(u"EVRAK_NO"_s), documentWidth + 10);
+
+        t.grid.clearGrouping();
+        QCOMPARE(header->sectionSize(document), documentWidth + 10);
+    }
+
+    // A footer names its group at the band's left edge and adds the sums the user cannot
+    // see where they stand: hidden, or scrolled out of the band.
+    void footerCaptionShowsSumsOutOfSight_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("hidden");
+        QTest::addColumn<QStringList>("named"); // the summed columns the caption lists
+        QTest::newRow("all in sight") << 1600 << QStringList{} << QStringList{};
+        QTest::newRow("Borcu hidden") << 1600 << QStringList{u"BORCU"_s} << QStringList{u"BORCU"_s};
+        QTest::newRow("both hidden") << 1600 << QStringList{u"BORCU"_s, u"ALACAGI"_s}
+                                     << QStringList{u"BORCU"_s, u"ALACAGI"_s};
+        QTest::newRow("Borcu scrolled off") << 420 << QStringList{} << QStringList{u"BORCU"_s};
+    }
+
+    void footerCaptionShowsSumsOutOfSight()
+    {
+        QFETCH(int, width);
+        QFETCH(QStringList, hidden);
+        QFETCH(QStringList, named);
+        GridUnderTest t(manyMovements());
+        t.grid.resize(width, 400);
+        for (const QString& id : hidden)
+            t.grid.setColumnVisible(id, false);
+        t.showActive();
+        t.grid.groupBy(u"MUVEKKIL"_s);
+        t.grid.expandAll();
+        QCoreApplication::processEvents();
+        const GridModel* model = t.grid.model();
+        int footers = 0;
+        QString group; // "Müvekkil : name", from the group's line
+        for (int line = 0; line < model->rowCount(); ++line) {
+            if (model->rowKind(line) == RowKind::Group)
+                group = model->groupText(line).section(u" ("_s, 0, 0);
+            if (model->rowKind(line) != RowKind::Footer) {
+                QCOMPARE(t.grid.footerCaption(line), QString());
+                continue;
+            }
+            QStringList parts{group + u" Toplamı"_s};
+            for (const QString& id : named)
+                parts << u"%1: %2"_s.arg(t.grid.column(column(t.grid, id)).caption,
+                                         model->index(line, column(t.grid, id)).data().toString());
+            QCOMPARE(t.grid.footerCaption(line), parts.join(u"    "_s));
+            ++footers;
+        }
+        QCOMPARE(footers, 5);
+    }
+
     void columnChooser()
     {
         GridUnderTest t;
@@ -495,6 +579,8 @@ private slots:
         QVERIFY(t.grid.mainView()->horizontalHeader()->isSectionHidden(column(t.grid, u"EVRAK_NO"_s)));
         emit menu->aboutToShow();
         QVERIFY(!menu->findChild<QAction*>(u"show_EVRAK_NO"_s)->isChecked());
+        // A column whose header is blank for want of room is listed by its title.
+        QCOMPARE(menu->findChild<QAction*>(u"show_BORC_ALACAK"_s)->text(), u"Borç/Alacak"_s);
     }
 
     // Only groups of the chosen group columns show footers; groups by others have none.
@@ -786,8 +872,10 @@ private slots:
     }
 
     // The file holds what passes the filter, in the grid's order with every group expanded:
-    // each group's heading as the grid shows it, its rows, then its footer with the sums as
-    // numbers; the shown columns in their order, numbers as numbers and dates as dates.
+    // the "Grup" column names each group's heading as the grid shows it and each footer as
+    // its group's total, and is empty on data rows; the footer's sums are numbers under their
+    // columns; the shown columns in their order, numbers as numbers and dates as dates, check
+    // boxes and debit/credit marks in Turkish words.
     void exportGroupedGrid()
     {
         QTemporaryDir dir;
@@ -804,19 +892,38 @@ private slots:
         excel::XlsReader reader;
         QVERIFY2(reader.open(path), qPrintable(reader.errorString()));
         QCOMPARE(reader.rowCount(), 8);
-        QCOMPARE(sheetRow(reader, 1), (QStringList{u"Borcu"_s, u"Tarih"_s, u"Müvekkil"_s, u"Dosya No"_s,
-                                                   u"Dosya Kapandı"_s, u"Alacağı"_s, u" "_s}));
+        QCOMPARE(sheetRow(reader, 1), (QStringList{u"Grup"_s, u"Borcu"_s, u"Tarih"_s, u"Müvekkil"_s, u"Dosya No"_s,
+                                                   u"Dosya Kapandı"_s, u"Alacağı"_s, u"Borç/Alacak"_s}));
         const QString empty;
-        // "False" before "True", each group by date, each footer summing its group.
-        QCOMPARE(sheetRow(reader, 2), (QStringList{u"Dosya Kapandı : False (2)"_s, empty, empty, empty, empty, empty, empty}));
+        // "Hayır" before "Evet", each group by date, each footer summing its group.
+        QCOMPARE(sheetRow(reader, 2), (QStringList{u"Dosya Kapandı : Hayır (2)"_s, empty, empty, empty, empty, empty, empty, empty}));
         QCOMPARE(sheetRow(reader, 2).first(), t.grid.model()->index(0, 0).data().toString());
-        QCOMPARE(sheetRow(reader, 3), (QStringList{u"0,25"_s, u"20.02.2009"_s, u"Ahmet Yılmaz"_s, u"2009/2"_s, u"False"_s, u"1"_s, u"1"_s}));
-        QCOMPARE(sheetRow(reader, 4), (QStringList{u"100"_s, u"10.03.2009"_s, u"ılık su"_s, u"2009/5"_s, u"False"_s, u"10"_s, empty}));
-        QCOMPARE(sheetRow(reader, 5), (QStringList{u"100,25"_s, empty, empty, empty, empty, u"11"_s, empty}));
-        QCOMPARE(sheetRow(reader, 6), (QStringList{u"Dosya Kapandı : True (1)"_s, empty, empty, empty, empty, empty, empty}));
-        QCOMPARE(sheetRow(reader, 7), (QStringList{u"-12,5"_s, u"11.03.2009"_s, u"ilik"_s, u"2009/6"_s, u"True"_s, u"5"_s, u"1"_s}));
-        QCOMPARE(sheetRow(reader, 8), (QStringList{u"-12,5"_s, empty, empty, empty, empty, u"5"_s, empty}));
+        QCOMPARE(sheetRow(reader, 3), (QStringList{empty, u"0,25"_s, u"20.02.2009"_s, u"Ahmet Yılmaz"_s, u"2009/2"_s, u"Hayır"_s, u"1"_s, u"Borç"_s}));
+        QCOMPARE(sheetRow(reader, 4), (QStringList{empty, u"100"_s, u"10.03.2009"_s, u"ılık su"_s, u"2009/5"_s, u"Hayır"_s, u"10"_s, empty}));
+        QCOMPARE(sheetRow(reader, 5), (QStringList{u"Dosya Kapandı : Hayır Toplamı"_s, u"100,25"_s, empty, empty, empty, empty, u"11"_s, empty}));
+        QCOMPARE(sheetRow(reader, 6), (QStringList{u"Dosya Kapandı : Evet (1)"_s, empty, empty, empty, empty, empty, empty, empty}));
+        QCOMPARE(sheetRow(reader, 7), (QStringList{empty, u"-12,5"_s, u"11.03.2009"_s, u"ilik"_s, u"2009/6"_s, u"Evet"_s, u"5"_s, u"Borç"_s}));
+        QCOMPARE(sheetRow(reader, 8), (QStringList{u"Dosya Kapandı : Evet Toplamı"_s, u"-12,5"_s, empty, empty, empty, empty, u"5"_s, empty}));
         QVERIFY(widgets::MessageBox::shown().isEmpty());
+    }
+
+    // Ungrouped, the sheet has no label column; the debit/credit column is named and its
+    // marks written out.
+    void exportPlainGrid()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"hareket.xls"_s);
+        GridUnderTest t;
+        t.grid.sortBy(u"TARIH"_s);
+        widgets::FileDialog::queueChoice(path, 0);
+        grid::exportToExcel(&t.grid, &t.grid);
+        excel::XlsReader reader;
+        QVERIFY2(reader.open(path), qPrintable(reader.errorString()));
+        QCOMPARE(reader.rowCount(), 1 + Sample.size());
+        QCOMPARE(sheetRow(reader, 1), (QStringList{u"Tarih"_s, u"Evrak No"_s, u"Müvekkil"_s, u"Dosya No"_s,
+                                                   u"Dosya Kapandı"_s, u"Borcu"_s, u"Alacağı"_s, u"Borç/Alacak"_s}));
+        QCOMPARE(sheetRow(reader, 2), (QStringList{u"05.05.2008"_s, u"G-6"_s, u"istanbul şube"_s, u"2008/3"_s,
+                                                   u"Evet"_s, u"999,99"_s, u"0"_s, u"Alacak"_s}));
     }
 
     // The steps of a user: type "ışık" in the client's filter cell, drag the client header to
@@ -850,9 +957,12 @@ private slots:
         excel::XlsReader reader;
         QVERIFY2(reader.open(path), qPrintable(reader.errorString()));
         QCOMPARE(reader.rowCount(), 1 + 1 + matching + 1); // header, group, rows, footer
-        const int clientColumn = int(t.grid.shownColumns().indexOf(u"MUVEKKIL"_s)) + 1;
-        for (int r = 3; r < reader.rowCount(); ++r)
+        // After the label column, which is empty on the data rows.
+        const int clientColumn = int(t.grid.shownColumns().indexOf(u"MUVEKKIL"_s)) + 2;
+        for (int r = 3; r < reader.rowCount(); ++r) {
+            QCOMPARE(reader.cellText(r, 1), QString());
             QCOMPARE(reader.cellText(r, clientColumn), u"İlker Işık"_s);
+        }
 
         QTest::mouseClick(chip->findChild<QToolButton*>(u"ungroup"_s), Qt::LeftButton);
         QVERIFY(t.grid.groupColumns().isEmpty());
