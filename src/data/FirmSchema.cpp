@@ -82,6 +82,64 @@ void guardDeletes(fb::Database& database)
     transaction.commit();
 }
 
+// Version 5: a movement or case file cannot point at a client or case file that is not there,
+// whoever writes it, and a client or case file cannot be deleted while another workstation's
+// uncommitted row points at it (the engine's foreign keys see those rows; a trigger would not).
+// Rows already pointing nowhere keep their key: a stand-in client or case file is made for it,
+// so nothing is dropped and the user sees them again, named as deleted.
+void addForeignKeys(fb::Database& database)
+{
+    struct Reference {
+        QString table, column, parent, constraint, index, standIn;
+    };
+    const QString clientStandIn = u"insert into muvekkil (id, adi_unvani) "
+                                  u"values (?, 'Silinmiş müvekkil (kayıt no ' || cast(? as varchar(20)) || ')')"_s;
+    const QString caseFileStandIn = u"insert into dosya (id, dosya_no, konusu) "
+                                    u"values (?, 'SİLİNMİŞ-' || cast(? as varchar(20)), 'Silinmiş dosya')"_s;
+    const Reference references[] = {
+        {u"dosya"_s, u"muvekkil_id"_s, u"muvekkil"_s, u"fk_dosya_muvekkil"_s, u"ix_dosya_muvekkil_id"_s, clientStandIn},
+        {u"dosya_hareket"_s, u"muvekkil_id"_s, u"muvekkil"_s, u"fk_dosya_hareket_muvekkil"_s,
+         u"ix_dosya_hareket_muvekkil_id"_s, clientStandIn},
+        {u"dosya_hareket"_s, u"dosya_id"_s, u"dosya"_s, u"fk_dosya_hareket_dosya"_s, u"ix_dosya_hareket_dosya_id"_s,
+         caseFileStandIn},
+    };
+    fb::Transaction transaction(&database);
+    auto constraintExists = [&](const QString& name) {
+        return scalar(database, transaction,
+                      u"select count(*) from rdb$relation_constraints where rdb$constraint_name = '%1'"_s.arg(
+                          name.toUpper()))
+               > 0;
+    };
+    for (const Reference& r : references) {
+        if (constraintExists(r.constraint))
+            continue;
+        fb::Statement missing(&database, &transaction);
+        missing.setSql(u"select distinct c.%1 from %2 c where c.%1 is not null "
+                       u"and not exists (select 1 from %3 p where p.id = c.%1)"_s.arg(r.column, r.table, r.parent));
+        missing.execute();
+        QList<qint64> keys;
+        while (missing.fetch())
+            keys << missing.value(0).toLongLong();
+        missing.close();
+        for (const qint64 key : keys) {
+            fb::Statement standIn(&database, &transaction);
+            standIn.setSql(r.standIn);
+            standIn.setParam(0, key);
+            standIn.setParam(1, QString::number(key));
+            standIn.execute();
+        }
+        transaction.commit();
+        execute(database, transaction, u"drop index "_s + r.index);
+        transaction.commit();
+        execute(database, transaction,
+                u"alter table %1 add constraint %2 foreign key (%3) references %4 (id) using index %5"_s.arg(
+                    r.table, r.constraint, r.column, r.parent, r.index));
+        transaction.commit();
+    }
+    schemaversion::set(database, transaction, 5);
+    transaction.commit();
+}
+
 } // namespace
 
 int version(fb::Database& database)
@@ -118,6 +176,8 @@ void upgrade(fb::Database& database)
             prepareForStreamedLists(database);
         if (from < 4)
             guardDeletes(database);
+        if (from < 5)
+            addForeignKeys(database);
     } catch (const fb::Error& e) {
         refuse(e.message());
     }

@@ -159,6 +159,7 @@ private:
                           .arg(f % 3 ? u"1"_s : u"null"_s)
                           .arg(f % 130 + 1)
                           .arg(f % 4 ? u"False"_s : u"True"_s);
+        constexpr int NeverUnknown = 1 << 30;
         auto key = [](int m, int every, int unknownEvery, int unknown, int value) {
             return m % every == 0 ? u"null"_s : m % unknownEvery == 0 ? QString::number(unknown) : QString::number(value);
         };
@@ -166,8 +167,8 @@ private:
             script << u"insert into dosya_hareket (id, tarih, muvekkil_id, dosya_id, islem_turu, islem_turu_detay, "
                       u"personel_id, tutar) values (%1, %2, %3, %4, %5, %6, %7, %8);"_s.arg(m)
                           .arg(m % 97 ? u"dateadd(%1 day to date '2026-01-01')"_s.arg(m * 37 % 90) : u"null"_s)
-                          .arg(key(m, 50, 77, 999, m % 130 + 1))
-                          .arg(key(m, 30, 91, 5000, m % 200 + 1))
+                          .arg(key(m, 50, NeverUnknown, 0, m % 130 + 1)) // the database refuses unknown
+                          .arg(key(m, 30, NeverUnknown, 0, m % 200 + 1)) // clients and case files
                           .arg(m % 11 ? QString::number(1 + m % 2) : u"null"_s)
                           .arg(m % 3 ? u"null"_s : u"1"_s)
                           .arg(m % 5 ? u"null"_s : u"1"_s)
@@ -775,7 +776,10 @@ private slots:
             fb::runScript(&old, data::firmSchemaScript());
             fb::runScript(&old, u"insert into islem_turu values (1, 'Vekalet', 1);\n"
                                 u"insert into muvekkil (id, adi_unvani) values (1, 'Ali');\n"
-                                u"insert into dosya_hareket (id, muvekkil_id, islem_turu, tutar) values (1, 1, 1, 25);"_s);
+                                u"insert into dosya_hareket (id, muvekkil_id, islem_turu, tutar) values (1, 1, 1, 25);\n"
+                                // a movement whose client and case file were deleted
+                                u"insert into dosya_hareket (id, muvekkil_id, dosya_id, islem_turu, tutar) "
+                                u"values (3, 42, 77, 1, 8);"_s);
             QCOMPARE(data::firmschema::version(old), 1);
 
             // Another connection stops the upgrade before anything changes.
@@ -794,8 +798,16 @@ private slots:
         db_->open(path);
         QCOMPARE(data::firmschema::version(*db_->database), data::firmschema::CurrentVersion);
         checkListsAgreeWithTheMovements();
+        // The movement pointing nowhere kept its keys; stand-ins named as deleted hold them.
+        QCOMPARE(testsupport::committedRows(db_->database, u"select m.adi_unvani, d.dosya_no from dosya_hareket h "
+                                                           u"join muvekkil m on m.id = h.muvekkil_id "
+                                                           u"join dosya d on d.id = h.dosya_id where h.id = 3"_s),
+                 (QList<QStringList>{{u"Silinmiş müvekkil (kayıt no 42)"_s, u"SİLİNMİŞ-77"_s}}));
         sql(u"insert into dosya_hareket (id, muvekkil_id, islem_turu, tutar) values (2, 1, 1, 5)"_s);
         checkListsAgreeWithTheMovements();
+        QVERIFY_THROWS_EXCEPTION(fb::Error, sql(u"insert into dosya_hareket (id, muvekkil_id) values (4, 555)"_s));
+        QVERIFY_THROWS_EXCEPTION(fb::Error, sql(u"insert into dosya (id, muvekkil_id) values (4, 555)"_s));
+        QVERIFY_THROWS_EXCEPTION(fb::Error, sql(u"update dosya_hareket set dosya_id = 555 where id = 1"_s));
 
         sql(u"update sema_surumu set surum = 99"_s); // as a newer program would leave it
         db_->close();
