@@ -1,9 +1,11 @@
 #include "kit/ListPage.h"
 
 #include "kit/AdministratorCheck.h"
+#include "kit/RecordLock.h"
 
 #include "data/FirmDatabase.h"
 #include "fb/Dataset.h"
+#include "fb/Error.h"
 #include "fb/Statement.h"
 #include "grid/DataGrid.h"
 #include "grid/GridLayoutStore.h"
@@ -242,10 +244,21 @@ void ListPage::deleteFocusedRow(const QString& table, const QString& dependencyS
             return;
         }
     }
-    if (!widgets::MessageBox::confirm(this, u"Seçili kaydı silmek istiyor musunuz ?"_s))
+    // The same lock that "Düzenle" takes: refused while another workstation has the row open, and
+    // held while the question is asked, so none opens it meanwhile.
+    try {
+        lockRow(db_.database, db_.listTransaction, table, u"ID"_s, *key);
+    } catch (const fb::Error& e) {
+        db_.listTransaction->rollback();
+        if (e.kind() == fb::Error::Kind::RowGone)
+            listDataset()->refresh();
+        throw;
+    }
+    if (!widgets::MessageBox::confirm(this, u"Seçili kaydı silmek istiyor musunuz ?"_s)) {
+        db_.listTransaction->rollback();
         return;
+    }
     fb::Statement del(db_.database, db_.listTransaction);
-    db_.listTransaction->start();
     del.setSql(u" delete from %1 where ID =:p1"_s.arg(table));
     del.setParam(0, *key);
     try {

@@ -10,15 +10,16 @@ using namespace Qt::StringLiterals;
 
 namespace kit {
 
-void lockCurrentRow(fb::Dataset& dataset)
+void lockRow(fb::Database* database, fb::Transaction* transaction, const QString& table, const QString& keyField,
+             qint64 key)
 {
-    const qint64 key = dataset.field(dataset.keyField()).asInt64();
-    fb::Statement lock(dataset.database(), dataset.transaction());
-    lock.setSql(u"select %1 from %2 where %1 = ? with lock"_s.arg(dataset.keyField(), dataset.updateTable()));
+    fb::Statement lock(database, transaction);
+    lock.setSql(u"select %1 from %2 where %1 = ? with lock"_s.arg(keyField, table));
     lock.setParam(0, key);
+    bool found = false;
     try {
         lock.execute();
-        lock.fetch();
+        found = lock.fetch();
     } catch (const fb::Error& e) {
         if (e.kind() != fb::Error::Kind::Conflict)
             throw;
@@ -28,9 +29,18 @@ void lockCurrentRow(fb::Dataset& dataset)
                         fb::Error::Kind::Conflict, {}, e.serverText());
     }
     lock.close();
+    if (!found)
+        throw fb::Error(u"Bu kayıt artık yok: başka bir iş istasyonunda silinmiş. Listeyi yeniden sorgulayın."_s,
+                        fb::Error::Kind::RowGone);
     // The lock lives as long as the transaction. Counted as a write, so that a look-up reading in
     // the same transaction does not end it as one that has only read, and the lock with it.
-    dataset.transaction()->markWritten();
+    transaction->markWritten();
+}
+
+void lockCurrentRow(fb::Dataset& dataset)
+{
+    lockRow(dataset.database(), dataset.transaction(), dataset.updateTable(), dataset.keyField(),
+            dataset.field(dataset.keyField()).asInt64());
     dataset.refreshCurrentRow();
 }
 

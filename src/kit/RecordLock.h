@@ -1,9 +1,18 @@
 #pragma once
 
+#include <QtGlobal>
+
+class QString;
 class QWidget;
-namespace fb { class Dataset; }
+namespace fb { class Database; class Dataset; class Transaction; }
 
 namespace kit {
+
+// Takes the lock of `table`'s row `key` in `transaction`, held until that transaction ends. A
+// row that another workstation holds throws fb::Error (Conflict), one that is gone throws
+// fb::Error (RowGone), each saying so in Turkish.
+void lockRow(fb::Database* database, fb::Transaction* transaction, const QString& table, const QString& keyField,
+             qint64 key);
 
 // Takes the lock of the dataset's current row in the dataset's transaction, then re-reads the
 // row. Held until that transaction commits or rolls back, the lock keeps another workstation

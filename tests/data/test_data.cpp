@@ -913,6 +913,51 @@ private slots:
         second.close();
     }
 
+    void aRowBeingBookedAgainstCannotBeDeletedElsewhere()
+    {
+        // A books a movement on a case file and has not saved yet; B deletes the file, then its
+        // client: the database refuses both, though B sees no committed movement.
+        if (!testsupport::FirebirdServer::isInstalled())
+            QSKIP("the Firebird server package is not installed");
+        TwoWorkstations two;
+        QVERIFY2(two.start(), qPrintable(two.server.errorString()));
+        testsupport::executeCommitted(two.first.database, u"insert into muvekkil (id, adi_unvani) values (1, 'Ali')"_s);
+        testsupport::executeCommitted(two.first.database, u"insert into dosya (id, muvekkil_id) values (1, 1)"_s);
+        addRow(two.first.movements.record, {{u"MUVEKKIL_ID"_s, 1}, {u"DOSYA_ID"_s, 1}}); // pending
+        for (const QString& deletion : {u"delete from dosya where id = 1"_s, u"delete from muvekkil where id = 1"_s})
+            QVERIFY_THROWS_EXCEPTION(fb::Error, testsupport::executeCommitted(two.second.database, deletion));
+        two.first.cardTransaction->commit();
+        QCOMPARE(testsupport::committedRows(two.second.database,
+                                            u"select count(*) from dosya_hareket h join dosya d on d.id = h.dosya_id "
+                                            u"join muvekkil m on m.id = h.muvekkil_id"_s),
+                 QList<QStringList>{{u"1"_s}});
+    }
+
+    void aSaveThatFindsItsRowGoneKeepsWhatWasTyped()
+    {
+        open();
+        FirmDatabase other; // a second connection, as another workstation
+        other.open(folder_->made().firmFile);
+        const qint64 id = addRow(db_->clients.record, {{u"ADI_UNVANI"_s, u"Ali"_s}});
+        db_->cardTransaction->commit();
+        fb::Dataset& card = *db_->clients.record;
+        card.edit();
+        card.field(u"TEL"_s).setString(u"0212 555 00 00"_s);
+        testsupport::executeCommitted(other.database, u"delete from muvekkil where id = %1"_s.arg(id));
+        try {
+            card.post();
+            QFAIL("a change to a deleted row was taken as saved");
+        } catch (const fb::Error& e) {
+            QCOMPARE(e.kind(), fb::Error::Kind::RowGone);
+            QVERIFY2(e.message().contains(u"silinmiş"_s), qPrintable(e.message()));
+        }
+        QVERIFY(card.isEditing());
+        QCOMPARE(card.field(u"TEL"_s).asString(), u"0212 555 00 00"_s);
+        card.cancel();
+        db_->cardTransaction->rollback();
+        other.close();
+    }
+
     void secondWorkstationMeetsAConflictAtOnce()
     {
         if (!testsupport::FirebirdServer::isInstalled())

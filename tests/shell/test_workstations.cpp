@@ -1,15 +1,21 @@
 // Two workstations on one firm through the loopback server, each using the program's own record
 // windows: what one holds open, the other cannot change until it is saved or cancelled.
 #include "Committed.h"
+#include "ListPageTest.h"
 #include "Modal.h"
 #include "ServerFirm.h"
 
 #include "casefiles/CaseFileDialog.h"
 #include "clients/ClientDialog.h"
+#include "clients/ClientsPage.h"
+#include "data/DataFolder.h"
+#include "data/RegistryDatabase.h"
+#include "kit/FilterRecord.h"
 #include "data/FirmDatabase.h"
 #include "fb/Error.h"
 #include "kit/RecordMode.h"
 #include "movements/MovementDialog.h"
+#include "widgets/Application.h"
 #include "widgets/DBTextEdit.h"
 #include "widgets/MessageBox.h"
 
@@ -110,7 +116,60 @@ private slots:
         a.close();
         b.close();
     }
+
+    void deleteTakesTheLockThatEditTakes()
+    {
+        // A has Ali's card open: B's "Sil" on the clients tab is refused, and Ali stays. Once A
+        // cancels, B deletes him; A's "Düzenle" on the row it still lists then says it is gone.
+        if (!testsupport::FirebirdServer::isInstalled())
+            QSKIP("the Firebird server package is not installed");
+        testsupport::FirebirdServer server;
+        const testsupport::ServerDataFolder folder = testsupport::createServerDataFolder(server);
+        data::RegistryDatabase registry;
+        registry.database->setPassword(server.password());
+        registry.open(folder.onServer);
+        registry.signInUsers->open();
+        QVERIFY(registry.signInUsers->locate(u"KULLANICI_ADI"_s, u"admin"_s));
+        registry.firms->open();
+        const QString firm = data::firmDatabaseName(folder.onServer, registry.firms->field(u"DATA_YOL"_s).asString());
+        data::FirmDatabase a, b;
+        for (data::FirmDatabase* db : {&a, &b})
+            testsupport::openOnServer(*db, server, firm);
+        testsupport::executeCommitted(a.database, u"insert into muvekkil (id, adi_unvani) values (1, 'Ali')"_s);
+
+        std::unique_ptr<fb::Dataset> filter(kit::makeFilterRecord(nullptr));
+        clients::ClientsPage page(registry, b, *filter);
+        QVERIFY(testsupport::showAndEnter(page, 1000));
+        QVERIFY(b.clients.list->locateKey(1));
+        kit::prepareRecord(*a.clients.record, RecordMode::Edit, 1);
+        widgets::MessageBox::clearShown();
+        QTest::mouseClick(page.findChild<QPushButton*>(u"deleteButton"_s), Qt::LeftButton);
+        QVERIFY(!widgets::MessageBox::shown().isEmpty());
+        QVERIFY2(widgets::MessageBox::shown().last().text.contains(u"başka bir iş istasyonunda"_s),
+                 qPrintable(widgets::MessageBox::shown().last().text));
+        QCOMPARE(testsupport::committedRows(b.database, u"select count(*) from muvekkil"_s), QList<QStringList>{{u"1"_s}});
+
+        a.clients.record->cancel();
+        a.cardTransaction->rollback();
+        widgets::MessageBox::queueAnswer(widgets::MessageBox::Yes);
+        QTest::mouseClick(page.findChild<QPushButton*>(u"deleteButton"_s), Qt::LeftButton);
+        QCOMPARE(testsupport::committedRows(b.database, u"select count(*) from muvekkil"_s), QList<QStringList>{{u"0"_s}});
+        try {
+            kit::prepareRecord(*a.clients.record, RecordMode::Edit, 1);
+            QFAIL("a deleted row was opened for editing");
+        } catch (const fb::Error& e) {
+            QCOMPARE(e.kind(), fb::Error::Kind::RowGone);
+        }
+        a.cardTransaction->rollback();
+        a.close();
+        b.close();
+    }
 };
 
-QTEST_MAIN(TestWorkstations)
+int main(int argc, char** argv)
+{
+    widgets::Application app(argc, argv); // shows what an action throws, as the program does
+    TestWorkstations test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_workstations.moc"

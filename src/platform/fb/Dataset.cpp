@@ -585,6 +585,11 @@ void Dataset::post()
         write.prepare();
         bindRecordParams(write, buffer_, oldValues_);
         write.execute();
+        // What was typed stays in the record, so the window can stay open with it.
+        if (state_ == State::Edit && write.rowsAffected() == 0)
+            throw Error(u"Bu kayıt siz çalışırken başka bir iş istasyonunda silinmiş; değişiklikleriniz "
+                        u"kaydedilmedi. Yazdıklarınız pencerede duruyor."_s,
+                        Error::Kind::RowGone);
         const std::vector<QVariant> stored = reread(buffer_).value_or(buffer_);
         if (state_ == State::Insert)
             rows_.insertRow(insertPosition_, stored);

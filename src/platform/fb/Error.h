@@ -20,6 +20,7 @@ public:
         ConnectionLost, // the server or the network went away during work
         LoginRefused,   // the server does not know this user name and password
         Unencodable,    // a text holds characters its column's character set cannot store
+        RowGone,        // the row a window works on was deleted meanwhile
     };
 
     explicit Error(QString message, Kind kind = Kind::General, QList<qint64> codes = {}, QString serverText = {});
