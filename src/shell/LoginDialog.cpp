@@ -3,6 +3,7 @@
 
 #include "data/DataFolder.h"
 #include "data/FirmDatabase.h"
+#include "data/NewFirmDatabase.h"
 #include "data/RegistryDatabase.h"
 #include "kit/CapsLock.h"
 #include "kit/Desktop.h"
@@ -288,6 +289,8 @@ void LoginDialog::signIn()
 bool LoginDialog::openFirmDatabase(const QString& dataYol)
 {
     try {
+        // A firm committed just before the program was killed may still wait for its file's name.
+        data::finishNewFirmDatabase(dataFolder_, dataYol);
         db_.open(data::firmDatabaseName(dataFolder_, dataYol));
     } catch (const fb::Error& e) {
         MessageBox::show(this, e.message(), u"Hata"_s, MessageBox::Icon::Error);
