@@ -130,7 +130,8 @@ QString createNewFirmDatabase(const QString& dataFolder, const QDateTime& now)
     const bool onServer = isServerPath(dataFolder);
     for (int attempt = 0; attempt < NameAttempts; ++attempt) {
         const QString dataYol = newFirmDatabaseName(now.addSecs(attempt));
-        const QString file = onServer ? firmDatabaseFile(dataFolder, dataYol) : unfinishedFirmDatabaseFile(dataFolder, dataYol);
+        const QString file =
+            onServer ? firmDatabaseFile(dataFolder, dataYol) : unfinishedFirmDatabaseFile(dataFolder, dataYol);
         if (!(onServer ? createOnServer(file) : copyTemplate(dataFolder, dataYol)))
             continue;
         try {

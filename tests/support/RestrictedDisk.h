@@ -59,7 +59,9 @@ public:
     SmallDisk(const QString& folder, int kilobytes) : folder_(folder)
     {
         mounted_ = geteuid() == 0 && QDir().mkpath(folder)
-                   && runQuietly(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), QStringLiteral("size=%1k").arg(kilobytes),
+                   && runQuietly(QStringLiteral("mount"),
+                                 {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                  QStringLiteral("size=%1k").arg(kilobytes),
                                                QStringLiteral("tmpfs"), folder});
     }
     ~SmallDisk()
