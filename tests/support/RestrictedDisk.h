@@ -62,7 +62,7 @@ public:
                    && runQuietly(QStringLiteral("mount"),
                                  {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
                                   QStringLiteral("size=%1k").arg(kilobytes),
-                                               QStringLiteral("tmpfs"), folder});
+                                  QStringLiteral("tmpfs"), folder});
     }
     ~SmallDisk()
     {
