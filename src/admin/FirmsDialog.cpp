@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 using widgets::MessageBox;
 
@@ -111,6 +113,7 @@ bool FirmsDialog::beforeCommit()
     const QList<qint64> firms = addedKeys();
     created_.clear(); // those of an earlier save are committed with their firms
     try {
+        data::clearUnfinishedFirmDatabases(dataFolder_, registeredDatabases());
         while (created_.size() < firms.size())
             created_.append(data::createNewFirmDatabase(dataFolder_, clock()));
     } catch (const fb::Error& e) {
@@ -137,6 +140,24 @@ bool FirmsDialog::beforeCommit()
 void FirmsDialog::commitFailed()
 {
     removeCreatedDatabases();
+}
+
+void FirmsDialog::afterCommit()
+{
+    const QStringList committed = std::exchange(created_, {});
+    for (const QString& dataYol : committed)
+        data::finishNewFirmDatabase(dataFolder_, dataYol);
+}
+
+QStringList FirmsDialog::registeredDatabases()
+{
+    fb::Statement read(registry_.database, registry_.transaction);
+    read.setSql(u"select DATA_YOL from FIRMA_TANIM where DATA_YOL is not null"_s);
+    read.execute();
+    QStringList names;
+    while (read.fetch())
+        names.append(read.value(0).toString().trimmed());
+    return names;
 }
 
 void FirmsDialog::removeCreatedDatabases()

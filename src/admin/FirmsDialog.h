@@ -11,8 +11,9 @@ namespace widgets { class DBTextEdit; }
 namespace admin {
 
 // "Firma Bilgisi": the firms of the installation. A firm added here gets a database of its own,
-// made when it is saved (see data::createNewFirmDatabase); a firm whose database cannot be made
-// is not saved, and the reason names the files. The window deletes no firm and never touches
+// made when it is saved (see data::createNewFirmDatabase) and named for it once the firm is
+// committed, so a save cut short leaves no database that no firm owns; a firm whose database
+// cannot be made is not saved, and the reason names the files. The window deletes no firm and never touches
 // the database of an existing one.
 class FirmsDialog : public RegistryListDialog
 {
@@ -35,9 +36,11 @@ protected:
     QString refusalOfCurrent() override;
     bool beforeCommit() override;
     void commitFailed() override;
+    void afterCommit() override;
 
 private:
     void removeCreatedDatabases();
+    QStringList registeredDatabases();
     bool codeHeldByAnotherFirm(const QString& code);
 
     QPushButton* addButton_;

@@ -279,6 +279,7 @@ void RegistryListDialog::save()
     // Whatever was committed, rights included, counts for the signed-in user at once.
     registry_.rereadSignInUsers();
     setEditMode(false);
+    afterCommit();
 }
 
 void RegistryListDialog::cancel()

@@ -82,6 +82,8 @@ protected:
     virtual bool beforeCommit() { return true; }
     // The commit failed after beforeCommit(): undo what it did outside the registry.
     virtual void commitFailed() {}
+    // The commit succeeded: finish what beforeCommit() began outside the registry.
+    virtual void afterCommit() {}
     virtual bool mayClose() { return true; }
 
     data::RegistryDatabase& registry_;

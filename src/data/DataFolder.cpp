@@ -119,6 +119,7 @@ CreatedDataFolder createDataFolder(const NewDataFolder& request)
     made.firmDataYol = createNewFirmDatabase(folder, request.now);
     made.firmFile = firmDatabaseFile(folder, made.firmDataYol);
     registerFirstFirmAndUser(folder, request, made.firmDataYol);
+    finishNewFirmDatabase(folder, made.firmDataYol);
     if (request.demo)
         fillDemoData(made.firmFile, request.now.date());
     if (!request.settingsFolder.isEmpty())

@@ -3,6 +3,7 @@
 
 #include "data/DataFolder.h"
 #include "data/FirmDatabase.h"
+#include "data/NewFirmDatabase.h"
 #include "data/RegistryDatabase.h"
 #include "kit/CapsLock.h"
 #include "kit/Desktop.h"
@@ -220,10 +221,15 @@ bool LoginDialog::openRegistry()
         registry_.open(dataFolder_);
     } catch (const fb::Error& e) {
         QString text = e.message();
+        const QString registryFile = dataFolder_ + u'/' + QString::fromLatin1(data::RegistryDatabase::FileName);
         if (e.kind() == fb::Error::Kind::CannotOpen)
             text = u"Firma kayıtları açılamadı.\n\nVeri klasörü: %1\nDosya: %2\nAyar dosyası: %3\n\n%4"_s.arg(
-                dataFolder_, dataFolder_ + u'/' + QString::fromLatin1(data::RegistryDatabase::FileName),
-                settingsFile, e.serverText());
+                dataFolder_, registryFile, settingsFile, e.serverText());
+        else if (e.kind() == fb::Error::Kind::ReadOnly)
+            text = u"Firma kayıtları yazmaya açılamadı: veri klasörü ya da içindeki dosya salt okunur.\n\n"
+                   u"Veri klasörü: %1\nDosya: %2\n\nVeri klasörüne ve içindeki dosyalara yazma izni verin ya da "
+                   u"verileri yazılabilir bir yere taşıyıp %3 dosyasında gösterin, sonra programı yeniden açın.\n\n%4"_s
+                       .arg(dataFolder_, registryFile, settingsFile, e.serverText());
         MessageBox::error(this, text);
         return false;
     }
@@ -288,9 +294,14 @@ void LoginDialog::signIn()
 bool LoginDialog::openFirmDatabase(const QString& dataYol)
 {
     try {
+        // A firm committed just before the program was killed may still wait for its file's name.
+        data::finishNewFirmDatabase(dataFolder_, dataYol);
         db_.open(data::firmDatabaseName(dataFolder_, dataYol));
     } catch (const fb::Error& e) {
-        MessageBox::show(this, e.message(), u"Hata"_s, MessageBox::Icon::Error);
+        const QString text = e.kind() == fb::Error::Kind::ReadOnly
+                                 ? u"Firma veri tabanı yazmaya açılamadı.\n\n"_s + e.message()
+                                 : e.message();
+        MessageBox::show(this, text, u"Hata"_s, MessageBox::Icon::Error);
         return false;
     }
     return true;

@@ -318,6 +318,62 @@ private slots:
         QCOMPARE(firmFiles(folder_->folder()), before);
     }
 
+    // What a program killed during a firm creation leaves: a database under its temporary name,
+    // whose firm was either never committed or committed just before the kill.
+    void firmCreationCutShortIsClearedByTheNext_data()
+    {
+        QTest::addColumn<bool>("firmCommitted");
+        QTest::newRow("killed before the commit") << false;
+        QTest::newRow("killed between commit and rename") << true;
+    }
+
+    void firmCreationCutShortIsClearedByTheNext()
+    {
+        QFETCH(bool, firmCommitted);
+        const QString folder = folder_->folder();
+        const QString leftYol = u"2020_01_02_03"_s;
+        const QString leftover = data::unfinishedFirmDatabaseFile(folder, leftYol);
+        QVERIFY(QFile::copy(data::templateDatabaseFile(folder), leftover));
+        if (firmCommitted)
+            commitSql(u"insert into firma_tanim (id, firma_kodu, data_yol) "
+                      u"values (gen_id(GEN_FIRMA_TANIM_ID, 1), '09', '%1')"_s.arg(leftYol));
+        const QStringList before = firmFiles(folder);
+
+        inWindow<FirmsDialog>([](FirmsDialog* w) {
+            click(w, u"addButton"_s);
+            type(w, u"Firma Kodu"_s, u"02"_s);
+            click(w, u"saveButton"_s);
+            QVERIFY(!inEditMode(w));
+            click(w, u"closeButton"_s);
+        });
+        QStringList expected = before + QStringList{u"2026_12_05_09.FDB"_s};
+        if (firmCommitted)
+            expected.append(leftYol + u".FDB"_s);
+        expected.sort();
+        QCOMPARE(firmFiles(folder), expected);
+        QVERIFY(QDir(folder).entryList({u"*.tmp"_s}, QDir::Files).isEmpty());
+    }
+
+    void firmWhoseCommitFailsLeavesNoDatabase()
+    {
+        // The registry refuses the commit itself, after the new databases were made.
+        commitSql(u"create exception E_KAYIT_OLMAZ 'kayıt olmaz'"_s);
+        commitSql(u"create trigger KAYIT_OLMAZ on transaction commit as begin "
+                  u"if (exists(select 1 from firma_tanim where firma_kodu = '99')) then exception E_KAYIT_OLMAZ; end"_s);
+        const QStringList before = firmFiles(folder_->folder());
+        inWindow<FirmsDialog>([](FirmsDialog* w) {
+            click(w, u"addButton"_s);
+            type(w, u"Firma Kodu"_s, u"99"_s);
+            click(w, u"saveButton"_s);
+            QVERIFY2(lastMessage().text.contains(u"kayıt olmaz"_s), qPrintable(lastMessage().text));
+            click(w, u"cancelButton"_s);
+            click(w, u"closeButton"_s);
+        });
+        QCOMPARE(committed(u"select count(*) from firma_tanim"_s), QList<QStringList>{{u"1"_s}});
+        QCOMPARE(firmFiles(folder_->folder()), before);
+        QVERIFY(QDir(folder_->folder()).entryList({u"*.tmp"_s}, QDir::Files).isEmpty());
+    }
+
     void firmOnADatabaseServerGetsItsDatabaseThroughTheServer()
     {
         if (!testsupport::FirebirdServer::isInstalled())

@@ -836,6 +836,10 @@ private slots:
             old.close();
         }
         const QString dataYol = data::createNewFirmDatabase(folder.folder(), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+        // Under a temporary name until its firm is committed.
+        QVERIFY(!QFile::exists(data::firmDatabaseFile(folder.folder(), dataYol)));
+        data::finishNewFirmDatabase(folder.folder(), dataYol);
+        QVERIFY(!QFile::exists(data::unfinishedFirmDatabaseFile(folder.folder(), dataYol)));
         for (const QString& file : {blank, data::firmDatabaseFile(folder.folder(), dataYol)}) {
             fb::Database db;
             db.setDatabaseName(file);

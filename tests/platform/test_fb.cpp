@@ -7,6 +7,7 @@
 #include "fb/Transaction.h"
 
 #include "FirebirdServer.h"
+#include "RestrictedDisk.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -403,6 +404,144 @@ private slots:
             QVERIFY(!e.serverText().isEmpty());
             QVERIFY2(e.message().endsWith(e.serverText()), qPrintable(e.message()));
         }
+    }
+
+    // Each kind of refusal provoked for real; the user reads the Turkish lead first.
+    void engineRefusalsHaveTurkishLeads_data()
+    {
+        QTest::addColumn<QString>("setup");         // committed first
+        QTest::addColumn<QString>("heldElsewhere"); // left uncommitted in another transaction
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("lead");
+        QTest::addColumn<bool>("alone"); // the message is the lead, without the server's English
+        const QString guarded = uR"(
+create exception E_KAYIT_KULLANILIYOR 'İşlem gören kayıt silinemez.';
+SET TERM ^ ;
+create trigger KISI_SILME_KORUMASI for KISI before delete as
+begin
+  if (exists(select 1 from NOTE where KISI_ID = old.ID)) then
+    exception E_KAYIT_KULLANILIYOR 'Kişinin notları var; kişi silinemez.';
+end^
+SET TERM ; ^
+insert into KISI (ID, ADI) values (1, 'a');
+insert into NOTE values (10, 1, 'x');
+)"_s;
+        const QString keyed = u"alter table NOTE add constraint FK_NOTE_KISI foreign key (KISI_ID) references KISI (ID);"
+                              u"insert into KISI (ID, ADI) values (1, 'a'); insert into NOTE values (10, 1, 'x');"_s;
+        const auto refused = int(fb::Error::Kind::Refused);
+        QTest::newRow("changed on another connection")
+            << u"insert into KISI (ID, ADI) values (1, 'a')"_s << u"update KISI set ADI = 'b' where ID = 1"_s
+            << u"update KISI set ADI = 'c' where ID = 1"_s << int(fb::Error::Kind::Conflict)
+            << u"Kayıt başka bir kullanıcı tarafından kullanılıyor"_s << false;
+        QTest::newRow("deleted while another connection changes it")
+            << u"insert into KISI (ID, ADI) values (1, 'a')"_s << u"update KISI set ADI = 'b' where ID = 1"_s
+            << u"delete from KISI where ID = 1"_s << int(fb::Error::Kind::Conflict)
+            << u"Kayıt başka bir kullanıcı tarafından kullanılıyor"_s << false;
+        QTest::newRow("delete guard") << guarded << QString() << u"delete from KISI where ID = 1"_s << refused
+                                      << u"Kişinin notları var; kişi silinemez."_s << true;
+        QTest::newRow("delete guard, its own text")
+            << guarded + u"alter exception E_KAYIT_KULLANILIYOR 'İşlem gören kayıt silinemez.';"_s << QString()
+            << u"execute block as begin exception E_KAYIT_KULLANILIYOR; end"_s << refused
+            << u"İşlem gören kayıt silinemez."_s << true;
+        QTest::newRow("delete of a row in use") << keyed << QString() << u"delete from KISI where ID = 1"_s << refused
+                                                << u"Bu kayıt başka kayıtlarda kullanıldığı için silinemez"_s << false;
+        QTest::newRow("row pointing at a deleted one") << keyed << QString() << u"insert into NOTE values (11, 2, 'y')"_s
+                                                       << refused << u"Kaydın bağlı olduğu bir kayıt artık yok"_s << false;
+        QTest::newRow("missing value") << u"alter table NOTE alter METIN set not null"_s << QString()
+                                       << u"insert into NOTE (ID) values (1)"_s << refused
+                                       << u"Girilen bir değer veri tabanının kuralına uymuyor"_s << false;
+        QTest::newRow("anything else") << QString() << QString() << u"select 1 / 0 from rdb$database"_s
+                                       << int(fb::Error::Kind::General) << u"Veri tabanı bu işlemi yapamadı."_s << false;
+    }
+
+    void engineRefusalsHaveTurkishLeads()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, heldElsewhere);
+        QFETCH(QString, failing);
+        QFETCH(int, kind);
+        QFETCH(QString, lead);
+        QFETCH(bool, alone);
+        if (!setup.isEmpty())
+            fb::runScript(db_.get(), setup);
+        fb::Database other;
+        other.setDatabaseName(db_->databaseName());
+        other.open();
+        fb::Transaction otherTr(&other);
+        if (!heldElsewhere.isEmpty()) {
+            fb::Statement hold(&other, &otherTr);
+            hold.setSql(heldElsewhere);
+            hold.execute();
+        }
+        try {
+            fb::Statement s(db_.get(), tr_.get());
+            s.setSql(failing);
+            s.execute();
+            s.fetch();
+            QFAIL("the engine took it");
+        } catch (const fb::Error& e) {
+            QCOMPARE(int(e.kind()), kind);
+            QVERIFY2(e.message().startsWith(lead), qPrintable(e.message()));
+            QVERIFY(!e.serverText().isEmpty());
+            if (alone)
+                QCOMPARE(e.message(), lead);
+            else
+                QVERIFY2(e.message().endsWith(u"\n\n"_s + e.serverText()), qPrintable(e.message()));
+        }
+        tr_->rollback();
+        otherTr.rollback();
+    }
+
+    void readOnlyDatabaseFileIsNamedAsSuch()
+    {
+        const QString path = db_->databaseName();
+        db_.reset();
+        tr_.reset();
+        testsupport::ReadOnlyFile readOnly(path);
+        if (!readOnly.isMade())
+            QSKIP("this machine cannot make a file read-only for this user");
+        fb::Database db;
+        db.setDatabaseName(path);
+        try {
+            db.open();
+            QFAIL("a read-only file opened for writing");
+        } catch (const fb::Error& e) {
+            QCOMPARE(e.kind(), fb::Error::Kind::ReadOnly);
+            QVERIFY2(e.message().startsWith(u"Veri tabanı dosyası yazmaya açılamadı; dosya ya da bulunduğu veri "
+                                            u"klasörü salt okunur: "_s + path),
+                     qPrintable(e.message()));
+            QVERIFY(e.message().contains(u"yazma izni verin"_s));
+        }
+        QVERIFY(!db.isOpen());
+    }
+
+    void fullDiskIsNamedAsSuch()
+    {
+        testsupport::SmallDisk disk(dir_.filePath(u"kucuk"_s), 2048);
+        if (!disk.isMounted())
+            QSKIP("mounting a small disk needs root");
+        const QString path = disk.folder() + u"/dolu.fdb"_s;
+        fb::Database::create(path);
+        fb::Database db;
+        db.setDatabaseName(path);
+        db.open();
+        fb::runScript(&db, u"create table T (S varchar(8000))"_s);
+        fb::Transaction tr(&db);
+        try {
+            // Text that does not compress, until the disk is full.
+            fb::Statement fill(&db, &tr);
+            fill.setSql(u"execute block as declare i int = 0; begin while (i < 1000) do begin "
+                        u"insert into T values (lpad('', 8000, uuid_to_char(gen_uuid()))); i = i + 1; end end"_s);
+            fill.execute();
+            QFAIL("a full disk took the rows");
+        } catch (const fb::Error& e) {
+            QCOMPARE(e.kind(), fb::Error::Kind::DiskFull);
+            QVERIFY2(e.message().startsWith(u"Diskte yer kalmadı"_s), qPrintable(e.message()));
+            QVERIFY(e.message().endsWith(e.serverText()));
+        }
+        tr.rollback();
+        db.close();
     }
 
     void navigationLocateRefreshDelete()

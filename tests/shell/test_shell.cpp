@@ -15,6 +15,7 @@
 #include "Modal.h"
 #include "Committed.h"
 #include "Find.h"
+#include "RestrictedDisk.h"
 #include "TempDataFolder.h"
 #include "data/DataFolder.h"
 #include "fb/Database.h"
@@ -388,6 +389,40 @@ private slots:
         QVERIFY(MessageBox::shown().first().text.contains(u"veri tabanı sunucusunu kullanın"_s));
         other.closeWriteChannel();
         QVERIFY(other.waitForFinished(10000));
+    }
+
+    // The registry cannot be written: the program says so and ends; the firm's database cannot:
+    // the login says so and stays, to be left with "Vazgeç" or another firm.
+    void readOnlyDataIsNamedAtTheLogin_data()
+    {
+        QTest::addColumn<bool>("registry");
+        QTest::addColumn<QString>("lead");
+        QTest::newRow("registry") << true << u"Firma kayıtları yazmaya açılamadı: veri klasörü"_s;
+        QTest::newRow("firm database") << false << u"Firma veri tabanı yazmaya açılamadı."_s;
+    }
+
+    void readOnlyDataIsNamedAtTheLogin()
+    {
+        QFETCH(bool, registry);
+        QFETCH(QString, lead);
+        const QString file = registry ? folder_->made().registryFile : folder_->made().firmFile;
+        testsupport::ReadOnlyFile readOnly(file);
+        if (!readOnly.isMade())
+            QSKIP("this machine cannot make a file read-only for this user");
+        auto* login = showLogin();
+        if (!registry) {
+            QVERIFY(!login->startFailed());
+            typeLogin(u"01"_s, u"admin"_s, u"1234"_s);
+            QTest::mouseClick(okButton(), Qt::LeftButton);
+            QVERIFY(!login->mainWindow());
+            QVERIFY(login->isVisible());
+        } else {
+            QVERIFY(login->startFailed());
+            QTRY_VERIFY(!login->isVisible()); // closes itself; the program then ends
+        }
+        const QString text = MessageBox::shown().last().text;
+        QVERIFY2(text.startsWith(lead), qPrintable(text));
+        QVERIFY2(text.contains(u"salt okunur"_s) && text.contains(file), qPrintable(text));
     }
 
     void keyboardMovesBetweenFields()

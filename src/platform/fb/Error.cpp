@@ -17,16 +17,37 @@ Error::Error(QString message, Kind kind, QList<qint64> codes, QString serverText
 
 namespace {
 
-QList<qint64> errorCodes(const ISC_STATUS* v)
-{
+// The parts of a status vector the translation looks at: the engine's codes, the text arguments
+// that follow each code, and the operating system's error numbers.
+struct Status {
     QList<qint64> codes;
+    QList<QStringList> arguments; // per code
+    QList<qint64> systemErrors;
+
+    // The text arguments after the first `code`.
+    QStringList argumentsOf(qint64 code) const
+    {
+        const qsizetype at = codes.indexOf(code);
+        return at < 0 ? QStringList() : arguments[at];
+    }
+};
+
+Status parse(const ISC_STATUS* v)
+{
+    Status status;
     for (int i = 0; v && v[i] != isc_arg_end;) {
         const ISC_STATUS arg = v[i];
-        if (arg == isc_arg_gds)
-            codes.append(v[i + 1]);
+        if (arg == isc_arg_gds) {
+            status.codes.append(v[i + 1]);
+            status.arguments.append(QStringList());
+        } else if (arg == isc_arg_string && !status.arguments.isEmpty()) {
+            status.arguments.last().append(QString::fromUtf8(reinterpret_cast<const char*>(v[i + 1])));
+        } else if (arg == isc_arg_unix || arg == isc_arg_win32) {
+            status.systemErrors.append(v[i + 1]);
+        }
         i += (arg == isc_arg_cstring) ? 3 : 2;
     }
-    return codes;
+    return status;
 }
 
 QString formattedText(const Firebird::IStatus* status)
@@ -56,6 +77,38 @@ bool isOpenFailure(const QList<qint64>& codes)
     return containsAny(codes, {isc_io_error, isc_io_open_err, isc_bad_db_format}) || isConnectionFailure(codes);
 }
 
+// No room on the disk (ENOSPC, or EDQUOT for a user's quota; ERROR_DISK_FULL and
+// ERROR_HANDLE_DISK_FULL from a Windows server), whether writing the database or a sort file.
+bool isDiskFull(const Status& status)
+{
+    constexpr qint64 NoSpace = 28, QuotaExceeded = 122, WindowsDiskFull = 112, WindowsHandleDiskFull = 39;
+    return std::any_of(status.systemErrors.begin(), status.systemErrors.end(), [](qint64 e) {
+        return e == NoSpace || e == QuotaExceeded || e == WindowsDiskFull || e == WindowsHandleDiskFull;
+    });
+}
+
+// The engine opened the file but could not have it for writing: "no permission for read-write
+// access to database …" (a read-only file, folder or disk), or a write to a read-only database.
+bool isReadOnly(const Status& status)
+{
+    return status.argumentsOf(isc_no_priv).value(0) == u"read-write"_s
+           || status.codes.contains(isc_read_only_database);
+}
+
+// The text a user exception was raised with, without the engine's framing ("exception 1",
+// its name, the trigger and line); empty when the status holds none.
+QString userExceptionText(const Status& status)
+{
+    const qsizetype at = status.codes.indexOf(isc_except);
+    if (at < 0)
+        return {};
+    // isc_except is followed by one isc_random for the exception's name and one for its text.
+    QStringList texts;
+    for (qsizetype i = at + 1; i < status.codes.size() && status.codes[i] == isc_random; ++i)
+        texts += status.arguments[i];
+    return texts.size() >= 2 ? texts[1].trimmed() : QString();
+}
+
 } // namespace
 
 Error Error::truncation(const QString& detail)
@@ -65,14 +118,39 @@ Error Error::truncation(const QString& detail)
 
 Error Error::fromStatus(const Firebird::IStatus* status, const QString& databaseName)
 {
-    const QList<qint64> codes = errorCodes(status->getErrors());
+    const Status parsed = parse(status->getErrors());
+    const QList<qint64>& codes = parsed.codes;
     const QString server = formattedText(status);
     auto with = [&](const QString& lead) { return lead + u"\n\n"_s + server; };
 
     if (containsAny(codes, {isc_update_conflict, isc_lock_conflict, isc_deadlock}))
         return Error(with(u"Kayıt başka bir kullanıcı tarafından kullanılıyor: o kullanıcı işini kaydedene ya da "
-                          u"iptal edene kadar bu kayıt değiştirilemez."_s),
+                          u"iptal edene kadar bu kayıt değiştirilemez ve silinemez. Biraz sonra yeniden deneyin."_s),
                      Kind::Conflict, codes, server);
+    if (isDiskFull(parsed))
+        return Error(with(u"Diskte yer kalmadı: veri tabanına yazılamadı ve son işlem kaydedilmedi. Veri "
+                          u"klasörünün bulunduğu diskte yer açın, sonra işlemi yeniden deneyin."_s),
+                     Kind::DiskFull, codes, server);
+    if (isReadOnly(parsed))
+        return Error(with(u"Veri tabanı dosyası yazmaya açılamadı; dosya ya da bulunduğu veri klasörü salt okunur%1. "
+                          u"Veri klasörüne ve içindeki dosyalara yazma izni verin ya da verileri yazılabilir bir "
+                          u"yere taşıyın, sonra programı yeniden açın."_s
+                              .arg(databaseName.isEmpty() ? QString() : u": "_s + databaseName)),
+                     Kind::ReadOnly, codes, server);
+    if (const QString text = userExceptionText(parsed); !text.isEmpty())
+        return Error(text, Kind::Refused, codes, server);
+    if (codes.contains(isc_foreign_key_references_present))
+        return Error(with(u"Bu kayıt başka kayıtlarda kullanıldığı için silinemez ya da değiştirilemez. Önce onu "
+                          u"kullanan kayıtları silin ya da değiştirin."_s),
+                     Kind::Refused, codes, server);
+    if (codes.contains(isc_foreign_key_target_doesnt_exist) || codes.contains(isc_foreign_key))
+        return Error(with(u"Kaydın bağlı olduğu bir kayıt artık yok; başka bir iş istasyonunda silinmiş olabilir. "
+                          u"Kayıt yapılmadı: seçimi yenileyip yeniden kaydedin."_s),
+                     Kind::Refused, codes, server);
+    if (containsAny(codes, {isc_not_valid, isc_check_constraint}))
+        return Error(with(u"Girilen bir değer veri tabanının kuralına uymuyor (boş bırakılamayan ya da izin "
+                          u"verilmeyen bir değer); kayıt yapılmadı. Değeri düzeltip yeniden kaydedin."_s),
+                     Kind::Refused, codes, server);
     if (containsAny(codes, {isc_transliteration_failed, isc_malformed_string}))
         return Error(with(u"Metinde veri tabanının saklayamadığı karakterler var (emoji, Kiril harfleri gibi); "
                           u"kayıt yapılmadı. Yalnızca Türkçe Windows (1254) karakterlerini kullanın."_s),
@@ -97,7 +175,9 @@ Error Error::fromStatus(const Firebird::IStatus* status, const QString& database
                           u"değişiklikler kayboldu. Sunucunun çalıştığına ve ağ bağlantısına bakın: bir sonraki "
                           u"işlemde yeniden bağlanılır."_s),
                      Kind::ConnectionLost, codes, server);
-    return Error(server, Kind::General, codes, server);
+    return Error(with(u"Veri tabanı bu işlemi yapamadı. Sorun sürerse aşağıdaki iletiyi program yöneticinize "
+                      u"bildirin."_s),
+                 Kind::General, codes, server);
 }
 
 } // namespace fb

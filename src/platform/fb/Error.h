@@ -7,7 +7,9 @@ namespace Firebird { class IStatus; }
 
 namespace fb {
 
-// A failure of the database layer, carrying the server's text so the user sees it.
+// A failure of the database layer, carrying the server's text so the user sees it. Translated
+// from the engine, the message opens with a Turkish lead that says what happened and what to do;
+// the server's own text follows after a blank line (a user exception's text is shown alone).
 class Error : public std::exception
 {
 public:
@@ -21,6 +23,9 @@ public:
         LoginRefused,   // the server does not know this user name and password
         Unencodable,    // a text holds characters its column's character set cannot store
         RowGone,        // the row a window works on was deleted meanwhile
+        ReadOnly,       // the database file or its folder cannot be written
+        DiskFull,       // the disk holding the database (or its temporary files) has no room left
+        Refused,        // a rule of the database refused the change: a user exception, a foreign key, a check
     };
 
     explicit Error(QString message, Kind kind = Kind::General, QList<qint64> codes = {}, QString serverText = {});
