@@ -68,17 +68,6 @@ bool isBlank(const QString& text)
     return text.trimmed().isEmpty();
 }
 
-// The last row with text in any column: cells that are only formatted, or only spaces, end
-// no sheet.
-int lastRowWithText(const excel::SheetReader& sheet)
-{
-    for (int row = sheet.rowCount(); row >= 1; --row)
-        for (int column = 1; column <= sheet.columnCount(); ++column)
-            if (!isBlank(sheet.cellText(row, column)))
-                return row;
-    return 0;
-}
-
 // A failed import's own work is undone; a rollback that fails too (the server is gone)
 // leaves nothing committed either.
 void rollbackQuietly(fb::Transaction& transaction)
@@ -125,7 +114,8 @@ QString ClientImport::cellText(int row, int field) const
 
 void ClientImport::checkRows()
 {
-    check_.sheetLastRow = lastRowWithText(sheet_);
+    // Cells that are only formatted, or only spaces, end no sheet.
+    check_.sheetLastRow = sheet_.lastRowWithText();
     check_.firstRow = plan_.firstRow;
     check_.lastRow = std::min(plan_.lastRow, check_.sheetLastRow);
     const int fields = int(importFields().size());

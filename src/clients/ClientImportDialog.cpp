@@ -33,9 +33,9 @@ namespace clients {
 
 namespace {
 
-// Excel's last row and column: larger numbers name no cell of any workbook.
+// Excel's last row: larger numbers name no cell of any workbook. Columns go as far as the
+// readers take a sheet.
 constexpr int MaxSheetRows = 1048576;
-constexpr int MaxSheetColumns = 16384;
 
 QLabel* boldLabel(const QString& text, QWidget* parent)
 {
@@ -152,7 +152,7 @@ QWidget* ClientImportDialog::buildColumnEditors()
     const QList<ImportField>& fields = importFields();
     const int perColumn = int(fields.size() + 1) / 2;
     for (int i = 0; i < fields.size(); ++i) {
-        QSpinBox* edit = numberEdit(fields[i].role + u"ColumnEdit"_s, -1, MaxSheetColumns, box);
+        QSpinBox* edit = numberEdit(fields[i].role + u"ColumnEdit"_s, -1, excel::MaxSheetColumns, box);
         columnEdits_ << edit;
         const int row = i % perColumn;
         const int column = (i / perColumn) * 2;

@@ -212,6 +212,11 @@ bool LoginDialog::openRegistry()
 {
     const QString settingsFile = settingsFolder() + u'/' + QString::fromLatin1(data::DataFolderSettingsFile);
     if (dataFolder_.isEmpty()) {
+        // A settings file that is there but cannot be read says so, rather than "not set".
+        if (const QString unread = platform::IniFile(settingsFile).readError(); !unread.isEmpty()) {
+            MessageBox::error(this, unread);
+            return false;
+        }
         MessageBox::error(this, u"Veri klasörü ayarlanmamış.\n\n%1 dosyasının [DB_YOL] bölümünde "
                                 u"\"Veri Tabanı Yol\" anahtarına veri klasörünü yazın; yeni bir veri klasörü "
                                 u"tirvo-kurulum ile hazırlanır."_s.arg(settingsFile));

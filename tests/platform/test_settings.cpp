@@ -3,6 +3,7 @@
 #include "text/Win1254.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,6 +35,8 @@ private slots:
     void damagedFileIsReadAndWritten();
     void writeFailure_data();
     void writeFailure();
+    void oversizedFileIsNotRead_data();
+    void oversizedFileIsNotRead();
 
     void passwordVectors_data();
     void passwordVectors();
@@ -247,7 +250,7 @@ void TestSettings::damagedFileIsReadAndWritten_data()
 
     QTest::newRow("random bytes") << noise;
     QTest::newRow("NUL bytes") << "[ACI\0LIS]\r\nFIRMA\0=01\r\n\0\0\0"_ba;
-    QTest::newRow("one huge line") << QByteArray(4 * 1024 * 1024, 'x');
+    QTest::newRow("one long line") << QByteArray(IniFile::MaxFileSize - 64, 'x');
     QTest::newRow("unclosed section") << QByteArray("[ACILIS\r\n[\r\n]\r\n=\r\n==\r\n[]=\r\n");
     QTest::newRow("only line endings") << QByteArray("\r\r\n\n\r");
 }
@@ -301,6 +304,43 @@ void TestSettings::writeFailure()
     QVERIFY(!ini.errorString().isEmpty());
     QCOMPARE(fileBytes(), before);
     QVERIFY(!QFile::exists(m_dir->filePath(u"Ayarlar"_s)));
+}
+
+void TestSettings::oversizedFileIsNotRead_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("at the limit") << IniFile::MaxFileSize << true;
+    QTest::newRow("one byte over") << IniFile::MaxFileSize + 1 << false;
+    QTest::newRow("200 MB") << qint64(200) * 1024 * 1024 << false;
+}
+
+void TestSettings::oversizedFileIsNotRead()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, read);
+
+    // A real setting first, then padding: the size alone decides.
+    QFile file(filePath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray setting("[DB_YOL]\r\nYOL=C:\\Veri\r\n;");
+    file.write(setting);
+    QVERIFY(file.resize(size)); // sparse on disk: the test costs no 200 MB
+    file.close();
+
+    IniFile ini(filePath());
+    QCOMPARE(ini.readString(u"DB_YOL"_s, u"YOL"_s, u"yok"_s), read ? u"C:\\Veri"_s : u"yok"_s);
+    QCOMPARE(ini.sections().isEmpty(), !read);
+    if (read) {
+        QCOMPARE(ini.readError(), QString());
+        return;
+    }
+    const QString expected = u"Ayar dosyası okunamadı: %1\nDosya bir ayar dosyası için fazla büyük "
+                             u"(en çok 1 MB olabilir)."_s.arg(filePath());
+    QCOMPARE(ini.readError(), expected);
+    QVERIFY(!ini.writeString(u"DB_YOL"_s, u"YOL"_s, u"D:\\Veri"_s));
+    QCOMPARE(ini.errorString(), expected);
+    QCOMPARE(QFileInfo(filePath()).size(), size);
 }
 
 void TestSettings::passwordVectors_data()

@@ -373,6 +373,21 @@ private slots:
         QTRY_VERIFY(!login->isVisible()); // closes itself; the program then ends
     }
 
+    void oversizedSettingsFileEndsTheProgramWithAClearMessage()
+    {
+        const QString settings = folder_->root() + u"/Ayarlar/Db_Ayar.ini"_s;
+        QFile file(settings);
+        QVERIFY(file.open(QIODevice::Append));
+        QVERIFY(file.resize(platform::IniFile::MaxFileSize + 1)); // the data folder's line, then padding
+        file.close();
+        auto* login = showLogin();
+        QVERIFY(login->startFailed());
+        QCOMPARE(MessageBox::shown().size(), 1);
+        QCOMPARE(MessageBox::shown().first().text, u"Ayar dosyası okunamadı: %1\nDosya bir ayar dosyası için "
+                                                   u"fazla büyük (en çok 1 MB olabilir)."_s.arg(settings));
+        QTRY_VERIFY(!login->isVisible());
+    }
+
     void registryHeldByAnotherProgramEndsTheProgramWithAClearMessage()
     {
         // Another program has the embedded registry open, as a second copy of this one would.

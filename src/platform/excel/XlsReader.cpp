@@ -104,7 +104,8 @@ private:
         m_reader.m_ownTexts.append(text);
         return {0, qint32(m_reader.m_ownTexts.size() - 1), Kind::OwnText};
     }
-    void setCell(quint16 row, quint16 column, const Value &value);
+    // 0-based, as the records count. A cell the sheet cannot hold stops the reading.
+    void setCell(int row, int column, const Value &value);
 
     XlsReader &m_reader;
     QByteArrayView m_stream;
@@ -112,6 +113,7 @@ private:
     // The cell whose formula has a text result: the STRING record after it holds the text.
     qint32 m_pendingStringRow = -1;
     quint16 m_pendingStringColumn = 0;
+    bool m_refused = false; // a cell beyond what a sheet may hold
 };
 
 bool XlsReader::Parser::readGlobals(qsizetype &sheetOffset)
@@ -212,9 +214,12 @@ bool XlsReader::Parser::readSheet(qsizetype offset)
             --depth;
         else if (depth == 1 && !readCell(records, record))
             return fail(damagedFile());
+        if (m_refused)
+            return fail(m_reader.m_cells.refusal());
     }
     if (records.corrupt() || depth > 0)
         return fail(damagedFile());
+    m_reader.m_cells.finish();
     return true;
 }
 
@@ -244,7 +249,7 @@ bool XlsReader::Parser::readCell(biff::RecordStream &records, const biff::Record
         for (qsizetype i = 0; i < count && r.ok(); ++i) {
             xf = r.u16();
             const quint32 rk = r.u32();
-            setCell(row, quint16(column + i), numberValue(xf, rkValue(rk)));
+            setCell(row, column + int(i), numberValue(xf, rkValue(rk)));
         }
         break;
     }
@@ -275,7 +280,7 @@ bool XlsReader::Parser::readCell(biff::RecordStream &records, const biff::Record
         column = r.u16();
         const qsizetype count = (record.data.size() - 6) / 2;
         for (qsizetype i = 0; i < count; ++i)
-            setCell(row, quint16(column + i), {});
+            setCell(row, column + int(i), {});
         break;
     }
     case biff::BoolErr: {
@@ -317,7 +322,7 @@ bool XlsReader::Parser::readCell(biff::RecordStream &records, const biff::Record
         const QString value = text.string();
         if (!text.ok())
             return false;
-        setCell(quint16(m_pendingStringRow), m_pendingStringColumn, ownText(value));
+        setCell(m_pendingStringRow, m_pendingStringColumn, ownText(value));
         m_pendingStringRow = -1;
         return true;
     }
@@ -332,25 +337,16 @@ bool XlsReader::Parser::readCell(biff::RecordStream &records, const biff::Record
     return r.ok();
 }
 
-void XlsReader::Parser::setCell(quint16 row, quint16 column, const Value &value)
+void XlsReader::Parser::setCell(int row, int column, const Value &value)
 {
-    if (column >= biff::MaxColumns)
-        return;
-    QList<QList<Value>> &rows = m_reader.m_rows;
-    if (row >= rows.size())
-        rows.resize(row + 1);
-    QList<Value> &cells = rows[row];
-    if (column >= cells.size())
-        cells.resize(column + 1);
-    cells[column] = value;
-    m_reader.m_columnCount = std::max(m_reader.m_columnCount, column + 1);
+    if (!m_refused)
+        m_refused = !m_reader.m_cells.add(row + 1, column + 1, value, value.kind == Kind::Empty);
 }
 
 void XlsReader::clear()
 {
     m_error.clear();
-    m_rows.clear();
-    m_columnCount = 0;
+    m_cells.clear();
     m_sharedStrings.clear();
     m_ownTexts.clear();
     m_dates1904 = false;
@@ -408,12 +404,17 @@ bool XlsReader::openData(const QByteArray &file)
 
 QString XlsReader::cellText(int row, int column) const
 {
-    if (row < 1 || column < 1 || row > m_rows.size())
-        return {};
-    const QList<Value> &cells = m_rows[row - 1];
-    if (column > cells.size())
-        return {};
-    const Value &value = cells[column - 1];
+    const Value *value = m_cells.find(row, column);
+    return value ? valueText(*value) : QString();
+}
+
+int XlsReader::lastRowWithText() const
+{
+    return m_cells.lastRow([this](const Value &value) { return !valueText(value).trimmed().isEmpty(); });
+}
+
+QString XlsReader::valueText(const Value &value) const
+{
     switch (value.kind) {
     case Kind::Empty:
         return {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SheetReader.h"
+#include "SparseCells.h"
 
 #include <QByteArray>
 #include <QList>
@@ -25,9 +26,10 @@ public:
     bool openData(const QByteArray &file);
     QString errorString() const override { return m_error; }
 
-    int rowCount() const override { return int(m_rows.size()); }
-    int columnCount() const override { return m_columnCount; }
+    int rowCount() const override { return m_cells.rowCount(); }
+    int columnCount() const override { return m_cells.columnCount(); }
     QString cellText(int row, int column) const override;
+    int lastRowWithText() const override;
 
 private:
     enum class Kind : quint8 { Empty, Number, Date, SharedText, OwnText, Boolean, Error };
@@ -39,10 +41,10 @@ private:
     class Parser;
 
     void clear();
+    QString valueText(const Value &value) const;
 
     QString m_error;
-    QList<QList<Value>> m_rows;
-    int m_columnCount = 0;
+    SparseCells<Value> m_cells;
     QStringList m_sharedStrings;
     QStringList m_ownTexts;
     bool m_dates1904 = false;

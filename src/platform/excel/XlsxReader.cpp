@@ -210,8 +210,7 @@ struct XlsxReader::CellRecord {
 bool XlsxReader::fail(const QString &message)
 {
     m_error = message;
-    m_rows.clear();
-    m_columnCount = 0;
+    m_cells.clear();
     m_sharedStrings.clear();
     m_xfIsDate.clear();
     return false;
@@ -234,7 +233,7 @@ bool XlsxReader::open(const QString &path)
     if (package.read(parts.sharedStrings, [this](QXmlStreamReader &xml) { return readSharedStrings(xml); })
             == Entry::Damaged
         || package.read(parts.styles, [this](QXmlStreamReader &xml) { return readStyles(xml); }) == Entry::Damaged)
-        return fail(damagedFile());
+        return fail(m_error.isEmpty() ? damagedFile() : m_error);
     switch (package.read(parts.sheet, [this](QXmlStreamReader &xml) { return readSheet(xml); })) {
     case Entry::Read:
         break;
@@ -244,6 +243,7 @@ bool XlsxReader::open(const QString &path)
         return fail(m_error.isEmpty() ? damagedFile() : m_error);
     }
     m_sharedStrings.clear(); // every text is in its cell now
+    m_cells.finish();
     return true;
 }
 
@@ -291,8 +291,14 @@ bool XlsxReader::findParts(Package &package, Parts &parts)
 bool XlsxReader::readSharedStrings(QXmlStreamReader &xml)
 {
     while (more(xml)) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
-            m_sharedStrings.append(unescaped(runText(xml)));
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"si")
+            continue;
+        // More texts than a sheet may have cells is no workbook the reader can take.
+        if (m_sharedStrings.size() >= MaxSheetCells) {
+            m_error = sheetTooLarge();
+            return false;
+        }
+        m_sharedStrings.append(unescaped(runText(xml)));
     }
     return true;
 }
@@ -356,7 +362,11 @@ bool XlsxReader::readSheet(QXmlStreamReader &xml)
                 else
                     xml.skipCurrentElement(); // the formula itself: its cached <v> is what counts
             }
-            setCell(row, column, valueText(cell));
+            const QString text = valueText(cell);
+            if (!m_cells.add(row, column, text, text.isEmpty())) {
+                m_error = m_cells.refusal();
+                return false;
+            }
         }
     }
     return true;
@@ -391,22 +401,15 @@ QString XlsxReader::valueText(const CellRecord &cell) const
     return numberText(number);
 }
 
-void XlsxReader::setCell(int row, int column, const QString &text)
-{
-    if (row > m_rows.size())
-        m_rows.resize(row);
-    QStringList &cells = m_rows[row - 1];
-    if (column > cells.size())
-        cells.resize(column);
-    cells[column - 1] = text;
-    m_columnCount = std::max(m_columnCount, column);
-}
-
 QString XlsxReader::cellText(int row, int column) const
 {
-    if (row < 1 || column < 1 || row > m_rows.size())
-        return {};
-    return m_rows[row - 1].value(column - 1);
+    const QString *text = m_cells.find(row, column);
+    return text ? *text : QString();
+}
+
+int XlsxReader::lastRowWithText() const
+{
+    return m_cells.lastRow([](const QString &text) { return !text.trimmed().isEmpty(); });
 }
 
 } // namespace excel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SheetReader.h"
+#include "SparseCells.h"
 
 #include <QList>
 #include <QString>
@@ -21,9 +22,10 @@ public:
     bool open(const QString &path) override;
     QString errorString() const override { return m_error; }
 
-    int rowCount() const override { return int(m_rows.size()); }
-    int columnCount() const override { return m_columnCount; }
+    int rowCount() const override { return m_cells.rowCount(); }
+    int columnCount() const override { return m_cells.columnCount(); }
     QString cellText(int row, int column) const override;
+    int lastRowWithText() const override;
 
 private:
     struct Parts {
@@ -40,11 +42,9 @@ private:
     bool readStyles(QXmlStreamReader &xml);
     bool readSheet(QXmlStreamReader &xml);
     QString valueText(const CellRecord &cell) const;
-    void setCell(int row, int column, const QString &text);
 
     QString m_error;
-    QList<QStringList> m_rows;
-    int m_columnCount = 0;
+    SparseCells<QString> m_cells;
     QStringList m_sharedStrings;
     QList<bool> m_xfIsDate;
     bool m_dates1904 = false;

@@ -115,7 +115,14 @@ public:
                 *error = file.errorString();
             return false;
         }
-        split(fileText(file.readAll()));
+        // Read no further than the limit, whatever size the file claims.
+        const QByteArray bytes = file.read(IniFile::MaxFileSize + 1);
+        if (bytes.size() > IniFile::MaxFileSize) {
+            if (error)
+                *error = u"Dosya bir ayar dosyası için fazla büyük (en çok 1 MB olabilir)."_s;
+            return false;
+        }
+        split(fileText(bytes));
         return true;
     }
 
@@ -312,6 +319,15 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
     }
     m_error.clear();
     return true;
+}
+
+QString IniFile::readError() const
+{
+    IniDocument document;
+    QString reason;
+    if (document.load(m_path, &reason))
+        return {};
+    return u"Ayar dosyası okunamadı: %1\n%2"_s.arg(m_path, reason);
 }
 
 QStringList IniFile::sections() const

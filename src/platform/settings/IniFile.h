@@ -18,9 +18,15 @@ namespace platform {
 // lines and the order of everything else stay as they are. A new key goes at
 // the end of its section, a new section at the end of the file. A damaged or
 // binary file never fails a read; whatever parses as lines is used.
+//
+// Settings files hold a few lines; one larger than MaxFileSize is not read at all, so a
+// damaged or foreign file cannot take the program's memory: reads give the defaults,
+// writes fail, and readError() says why.
 class IniFile
 {
 public:
+    static constexpr qint64 MaxFileSize = 1024 * 1024;
+
     explicit IniFile(QString path);
 
     const QString &path() const { return m_path; }
@@ -37,6 +43,10 @@ public:
     // Names as spelt in the file, each once, in file order.
     QStringList sections() const;
     QStringList keys(const QString &section) const;
+
+    // Why the file cannot be read (too large, not readable); empty when it can, or when it
+    // does not exist.
+    QString readError() const;
 
     // Why the last writeString() failed.
     const QString &errorString() const { return m_error; }

@@ -7,6 +7,7 @@
 #include "excel/XlsReader.h"
 #include "excel/XlsWriter.h"
 #include "excel/XlsxWriter.h"
+#include "MemoryCeiling.h"
 #include "fb/Dataset.h"
 #include "grid/DataGrid.h"
 #include "grid/GridOperations.h"
@@ -243,6 +244,69 @@ QByteArray compoundFile(QByteArray stream)
     return buffer.data();
 }
 
+QByteArray bofRecord(quint16 substream)
+{
+    return record(biff::Bof, bytesOf([&](ByteWriter &w) {
+        w.u16(biff::Biff8);
+        w.u16(substream);
+        w.zeros(12);
+    }));
+}
+
+// A workbook of one worksheet holding the given cell records, nothing else.
+QByteArray workbookOf(const QByteArray &cells)
+{
+    using namespace excel::biff;
+    QByteArray globals = bofRecord(GlobalsSubstream);
+    const qsizetype sheetOffsetAt = globals.size() + 4;
+    globals += record(BoundSheet, bytesOf([](ByteWriter &w) {
+        w.u32(0);
+        w.u8(0);
+        w.u8(0);
+        writeShortString(w, u"Sayfa1");
+    }));
+    globals += record(Eof, {});
+    qToLittleEndian(quint32(globals.size()), globals.data() + sheetOffsetAt);
+    return compoundFile(globals + bofRecord(WorksheetSubstream) + cells + record(Eof, {}));
+}
+
+QByteArray numberRecord(quint16 row, quint16 column, double value)
+{
+    return record(biff::Number, bytesOf([&](ByteWriter &w) {
+        w.u16(row);
+        w.u16(column);
+        w.u16(0);
+        w.f64(value);
+    }));
+}
+
+// A sheet stretched as far as the format goes: a DIMENSIONS record claiming all 65,536 rows
+// and 256 columns, a number at IV (the last column) in each of `rows` rows, and in each row
+// a run of formatted blanks past the last column.
+// Rows widened to their last cell took 268 MB for 65,536 rows.
+QByteArray farStretchedWorkbook(int rows)
+{
+    using namespace excel::biff;
+    QByteArray cells = record(Dimensions, bytesOf([](ByteWriter &w) {
+        w.u32(0);
+        w.u32(65536);
+        w.u16(0);
+        w.u16(256);
+        w.u16(0);
+    }));
+    for (int r = 0; r < rows; ++r) {
+        cells += numberRecord(quint16(r), 255, r + 1);
+        cells += record(MulBlank, bytesOf([r](ByteWriter &w) {
+            w.u16(quint16(r));
+            w.u16(256);
+            for (int i = 0; i < 10; ++i)
+                w.u16(0);
+            w.u16(265);
+        }));
+    }
+    return workbookOf(cells);
+}
+
 // A workbook made record by record, with the records and string layouts that
 // Excel and LibreOffice write but our writer does not: RK and MULRK numbers,
 // LABEL, MULBLANK, BOOLERR, formulas of every result type, date formats
@@ -252,13 +316,7 @@ QByteArray compoundFile(QByteArray stream)
 QByteArray handMadeWorkbook(bool dates1904 = false)
 {
     using namespace excel::biff;
-    const auto bof = [](quint16 substream) {
-        return record(Bof, bytesOf([&](ByteWriter &w) {
-            w.u16(Biff8);
-            w.u16(substream);
-            w.zeros(12);
-        }));
-    };
+    const auto bof = bofRecord;
     const auto u16Chars = [](ByteWriter &w, QStringView text) { writeChars(w, text, false); };
 
     QByteArray globals = bof(GlobalsSubstream);
@@ -442,6 +500,9 @@ private slots:
     void damagedFilesGiveErrors_data();
     void damagedFilesGiveErrors();
     void survivesRandomDamage();
+    void readsStretchedSheetsWithinMemory();
+    void refusesOversizedSheets_data();
+    void refusesOversizedSheets();
 
     void xlsRoundTrip_data();
     void xlsRoundTrip();
@@ -743,6 +804,7 @@ void TestExcel::survivesRandomDamage()
         QVERIFY2(!originals.last().isEmpty(), qPrintable(missingFixture(file)));
     }
     originals.append(handMadeWorkbook());
+    originals.append(farStretchedWorkbook(50));
     QRandomGenerator random(20240117);
     int failures = 0;
     for (int round = 0; round < 20000; ++round) {
@@ -765,6 +827,65 @@ void TestExcel::survivesRandomDamage()
         }
     }
     QVERIFY(failures > 0); // the damage did reach the parsers
+}
+
+void TestExcel::readsStretchedSheetsWithinMemory()
+{
+    const QByteArray data = farStretchedWorkbook(65536);
+    const bool read = runsWithin(128 << 20, [&data] {
+        XlsReader reader;
+        return reader.openData(data) && reader.rowCount() == 65536 && reader.columnCount() == 256
+            && reader.cellText(65535, 256) == u"65535"_s && reader.cellText(65536, 256) == u"65536"_s
+            && reader.cellText(65536, 255).isEmpty() && reader.lastRowWithText() == 65536;
+    });
+    QVERIFY2(read, "the sheet was not read within 128 MB");
+}
+
+void TestExcel::refusesOversizedSheets_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("a number past IV") << workbookOf(numberRecord(4, 256, 1)) << sheetTooWide(5, 257);
+    const QByteArray runPastIV = record(biff::MulRk, bytesOf([](ByteWriter &w) {
+        w.u16(2);
+        w.u16(250);
+        for (int i = 0; i < 10; ++i) {
+            w.u16(0);
+            w.u32((1u << 2) | 0x02);
+        }
+        w.u16(259);
+    }));
+    QTest::newRow("a run of numbers past IV") << workbookOf(runPastIV) << sheetTooWide(3, 257);
+
+    // Over two million numbers: rows of 256, in MULRK records.
+    QByteArray cells;
+    for (qsizetype row = 0, done = 0; done <= MaxSheetCells; ++row) {
+        const int count = int(std::min<qsizetype>(256, MaxSheetCells + 1 - done));
+        cells += record(biff::MulRk, bytesOf([&](ByteWriter &w) {
+            w.u16(quint16(row));
+            w.u16(0);
+            for (int i = 0; i < count; ++i) {
+                w.u16(0);
+                w.u32((1u << 2) | 0x02);
+            }
+            w.u16(quint16(count - 1));
+        }));
+        done += count;
+    }
+    QTest::newRow("over two million cells") << workbookOf(cells) << sheetTooLarge();
+}
+
+void TestExcel::refusesOversizedSheets()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QString, error);
+
+    XlsReader reader;
+    QVERIFY(!reader.openData(data));
+    QCOMPARE(reader.errorString(), error);
+    QCOMPARE(reader.rowCount(), 0);
+    QCOMPARE(reader.cellText(1, 1), QString());
 }
 
 void TestExcel::compareReader(const QString &path, const SampleSheet &sample)

@@ -4,6 +4,8 @@
 #include "excel/SheetReader.h"
 #include "excel/XlsxReader.h"
 
+#include "MemoryCeiling.h"
+
 #include <QFile>
 #include <QMap>
 #include <QRandomGenerator>
@@ -76,7 +78,30 @@ const QString Cells =
     u"<c r=\"E3\"><f>A2</f></c></row>"
     // Rows and cells that leave out their reference follow the last one.
     u"<row><c><v>1</v></c><c t=\"b\"><v>0</v></c><c r=\"F4\" t=\"d\"><v>2009-03-05T00:00:00</v></c></row>"
-    u"<row r=\"7\"><c r=\"AB7\" s=\"0\"/></row>"_s;
+    // A formatted blank stretches the sheet; beyond the last column read it is passed over.
+    u"<row r=\"7\"><c r=\"AB7\" s=\"0\"/><c r=\"XFD7\" s=\"1\"/></row>"_s;
+
+// `rows` rows, each with one number in `column` ("XFD"), the row's number.
+QString oneCellPerRow(int rows, const QString &column)
+{
+    QString xml;
+    for (int r = 1; r <= rows; ++r)
+        xml += u"<row r=\"%1\"><c r=\"%2%1\"><v>%1</v></c></row>"_s.arg(QString::number(r), column);
+    return xml;
+}
+
+// Rows of 250 numbers, `cells` in all; the cells leave out their reference.
+QString manyCells(int cells)
+{
+    QString xml;
+    for (int done = 0; done < cells;) {
+        xml += u"<row>"_s;
+        for (int c = 0; c < 250 && done < cells; ++c, ++done)
+            xml += u"<c><v>1</v></c>"_s;
+        xml += u"</row>"_s;
+    }
+    return xml;
+}
 
 Package with(Package parts, const QString &name, const QString &content)
 {
@@ -114,6 +139,7 @@ private slots:
     void readsDates1904();
     void damagedPackagesGiveErrors_data();
     void damagedPackagesGiveErrors();
+    void readsTallSheetsWithinMemory();
     void survivesRandomDamage();
 
 private:
@@ -196,6 +222,21 @@ void TestXlsxReader::damagedPackagesGiveErrors_data()
     QTest::newRow("row beyond Excel") << workbook(u"<row r=\"1048577\"><c><v>1</v></c></row>"_s) << damaged;
     QTest::newRow("column beyond Excel") << workbook(u"<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>"_s) << damaged;
     QTest::newRow("nonsense reference") << workbook(u"<row r=\"1\"><c r=\"1A\"><v>1</v></c></row>"_s) << damaged;
+
+    // Sheets beyond what the readers take: each row widened to its last cell took gigabytes.
+    QTest::newRow("a cell at XFD in each of 20,000 rows")
+        << workbook(oneCellPerRow(20000, u"XFD"_s)) << excel::sheetTooWide(1, 16384);
+    QTest::newRow("a cell just past IV") << workbook(u"<row r=\"9\"><c r=\"IW9\" t=\"inlineStr\"><is><t>x</t></is></c>"
+                                                     u"</row>"_s)
+                                         << excel::sheetTooWide(9, 257);
+    QTest::newRow("over two million cells") << workbook(manyCells(int(excel::MaxSheetCells) + 1))
+                                            << excel::sheetTooLarge();
+    QString texts;
+    for (qsizetype i = 0; i <= excel::MaxSheetCells; ++i)
+        texts += u"<si/>"_s;
+    QTest::newRow("over two million shared texts")
+        << with(workbook(Cells), u"xl/sharedStrings.xml"_s, u"<sst %1>%2</sst>"_s.arg(Main, texts))
+        << excel::sheetTooLarge();
 }
 
 void TestXlsxReader::damagedPackagesGiveErrors()
@@ -208,6 +249,21 @@ void TestXlsxReader::damagedPackagesGiveErrors()
     QCOMPARE(reader.errorString(), error);
     QCOMPARE(reader.rowCount(), 0);
     QCOMPARE(reader.cellText(1, 1), QString());
+}
+
+void TestXlsxReader::readsTallSheetsWithinMemory()
+{
+    // A number at IV, the last column read, in each of 65,536 rows, and one at the last
+    // row Excel has: rows widened to 256 cells took over 400 MB.
+    const QString path = write(workbook(oneCellPerRow(65536, u"IV"_s)
+                                        + u"<row r=\"1048576\"><c r=\"A1048576\"><v>7</v></c></row>"_s));
+    const bool read = runsWithin(128 << 20, [&path] {
+        XlsxReader reader;
+        return reader.open(path) && reader.rowCount() == 1048576 && reader.columnCount() == 256
+            && reader.cellText(65536, 256) == u"65536"_s && reader.cellText(65536, 255).isEmpty()
+            && reader.cellText(1048576, 1) == u"7"_s && reader.lastRowWithText() == 1048576;
+    });
+    QVERIFY2(read, "the sheet was not read within 128 MB");
 }
 
 void TestXlsxReader::survivesRandomDamage()
