@@ -1,9 +1,13 @@
 #include "kit/RecordDialog.h"
 
+#include "kit/RecordLock.h"
+
+#include "fb/Database.h"
 #include "fb/Dataset.h"
 #include "widgets/CardKeys.h"
 #include "widgets/DBMemo.h"
 #include "widgets/InputCheck.h"
+#include "widgets/MessageBox.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -73,6 +77,7 @@ void RecordDialog::runModal(RecordDialog* dialog, RecordMode mode, qint64 key)
     dialog->viewOnly_ = mode == RecordMode::View;
     if (mode == RecordMode::New)
         dialog->fillNewRecord();
+    dialog->beginRecord(mode);
     dialog->exec();
 }
 
@@ -141,11 +146,73 @@ void RecordDialog::addRecord()
     record_.post();
     record_.edit();
     fillNewRecord();
+    beginRecord(RecordMode::New);
+}
+
+void RecordDialog::beginRecord(RecordMode mode)
+{
+    mode_ = mode;
+    readValues_ = currentValues();
+    fb::Database* database = record_.database();
+    lossesAtStart_ = database ? database->losses() : 0;
+}
+
+std::vector<QVariant> RecordDialog::currentValues() const
+{
+    std::vector<QVariant> values;
+    for (int i = 0; i < record_.fieldCount(); ++i)
+        values.push_back(record_.field(i).value());
+    return values;
+}
+
+bool RecordDialog::recoverFromLostConnection()
+{
+    fb::Database* database = record_.database();
+    if (!database || database->losses() == lossesAtStart_)
+        return true;
+    if (mode_ == RecordMode::Edit)
+        return retakeEditedRow();
+    if (!widgets::MessageBox::confirm(this, u"Veri tabanı bağlantısı koptuğu için bu pencerede kaydedilmemiş kayıtlar "
+                                            u"kayboldu. Ekrandaki kayıt yeniden yazılıp kaydedilsin mi?"_s))
+        return false;
+    record_.insertCurrentAgain();
+    lossesAtStart_ = database->losses();
+    return true;
+}
+
+bool RecordDialog::retakeEditedRow()
+{
+    // The lock first, with what was typed still in the record: a row held or deleted elsewhere
+    // stops here and nothing typed is lost.
+    lockRow(record_.database(), record_.transaction(), record_.updateTable(), record_.keyField(),
+            record_.field(record_.keyField()).asInt64());
+    lossesAtStart_ = record_.database()->losses();
+    const std::vector<QVariant> typed = currentValues();
+    record_.cancel();
+    record_.refreshCurrentRow();
+    const std::vector<QVariant> stored = currentValues();
+    record_.edit();
+    bool changedElsewhere = false;
+    for (int i = 0; i < record_.fieldCount(); ++i) {
+        if (record_.column(i).relation.compare(record_.updateTable(), Qt::CaseInsensitive) != 0)
+            continue;
+        const size_t c = size_t(i);
+        changedElsewhere = changedElsewhere || stored[c] != readValues_[c];
+        if (typed[c] != readValues_[c])
+            record_.field(i).setValue(typed[c]);
+    }
+    readValues_ = stored;
+    if (!changedElsewhere)
+        return true;
+    widgets::MessageBox::warning(this, u"Veri tabanı bağlantısı koptuktan sonra bu kayıt başka bir iş istasyonunda "
+                                       u"değiştirildi. Onların değişiklikleri pencereye alındı; sizin değiştirdiğiniz "
+                                       u"alanlar sizde kaldı. Gözden geçirip yeniden \"Kaydet\" deyin."_s);
+    return false;
 }
 
 void RecordDialog::save()
 {
-    if (!widgets::checkTypedInput(this) || !confirmSave())
+    if (!widgets::checkTypedInput(this) || !confirmSave() || !recoverFromLostConnection())
         return;
     record_.checkBrowseMode();
     record_.transaction()->commitRetaining();

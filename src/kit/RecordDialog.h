@@ -4,7 +4,9 @@
 #include "fb/Transaction.h"
 
 #include <QDialog>
+#include <QVariant>
 #include <optional>
+#include <vector>
 
 class QPushButton;
 class QTabWidget;
@@ -69,6 +71,15 @@ protected:
 private:
     void prepareForUser();
     void finish();
+    // Notes the record the window now works on: how it was read, and the connection's losses so far.
+    void beginRecord(RecordMode mode);
+    std::vector<QVariant> currentValues() const;
+    // After a lost connection the row lock and what the window stored went with it. A row being
+    // changed is locked and read again, what others changed meanwhile taken in beside what the
+    // user typed (and said, so nothing is saved unseen); a new one is stored again on request.
+    // False leaves the window open as it is.
+    bool recoverFromLostConnection();
+    bool retakeEditedRow();
 
     fb::Dataset& record_;
     std::optional<fb::NestedTransaction> ownTransaction_;
@@ -76,6 +87,9 @@ private:
     QPushButton* newButton_;
     QPushButton* saveButton_;
     QPushButton* cancelButton_;
+    RecordMode mode_ = RecordMode::New;
+    std::vector<QVariant> readValues_;
+    int lossesAtStart_ = 0;
     bool viewOnly_ = false;
     bool shown_ = false;
     bool closing_ = false;

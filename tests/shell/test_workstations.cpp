@@ -117,6 +117,85 @@ private slots:
         b.close();
     }
 
+    void aCardAfterALostConnectionRetakesItsRowBeforeSaving()
+    {
+        // A's client card is open when the server goes away and comes back; meanwhile B changes
+        // the telephone. A's first "Kaydet" meets the loss; the next one locks and reads the row
+        // again and says that it changed, keeping A's name beside B's telephone; the third saves.
+        if (!testsupport::FirebirdServer::isInstalled())
+            QSKIP("the Firebird server package is not installed");
+        testsupport::FirebirdServer server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        const QString name = testsupport::createServerFirm(server);
+        data::FirmDatabase a, b;
+        testsupport::openOnServer(a, server, name);
+        testsupport::executeCommitted(a.database, u"insert into muvekkil (id, adi_unvani, tel) values (1, 'Ali', '1')"_s);
+
+        const bool ran = testsupport::whileModal<QDialog>(
+            [&] { clients::ClientDialog::open(nullptr, a, RecordMode::Edit, 1); },
+            [&](QDialog* dialog) {
+                server.stopKeepingData();
+                QVERIFY2(server.startAgain(), qPrintable(server.errorString()));
+                testsupport::openOnServer(b, server, name);
+                testsupport::executeCommitted(b.database, u"update muvekkil set tel = 'B' where id = 1"_s);
+                auto* nameEdit = dialog->findChild<widgets::DBTextEdit*>(u"nameEdit"_s);
+                nameEdit->setFocus();
+                nameEdit->selectAll();
+                testsupport::typeText(nameEdit, u"Ali Bey"_s);
+                auto* save = dialog->findChild<QPushButton*>(u"saveButton"_s);
+                widgets::MessageBox::clearShown();
+                QTest::mouseClick(save, Qt::LeftButton);
+                QVERIFY(dialog->isVisible());
+                QVERIFY(widgets::MessageBox::shown().last().text.contains(u"bağlantı"_s));
+                QTest::mouseClick(save, Qt::LeftButton);
+                QVERIFY(dialog->isVisible());
+                QVERIFY2(widgets::MessageBox::shown().last().text.contains(u"başka bir iş istasyonunda değiştirildi"_s),
+                         qPrintable(widgets::MessageBox::shown().last().text));
+                QCOMPARE(nameEdit->text(), u"Ali Bey"_s);
+                QCOMPARE(dialog->findChild<widgets::DBTextEdit*>(u"phoneEdit"_s)->text(), u"B"_s);
+                QTest::mouseClick(save, Qt::LeftButton);
+                QVERIFY(!dialog->isVisible());
+            });
+        QVERIFY(ran);
+        QCOMPARE(testsupport::committedRows(b.database, u"select adi_unvani, tel from muvekkil where id = 1"_s),
+                 (QList<QStringList>{{u"Ali Bey"_s, u"B"_s}}));
+        a.close();
+        b.close();
+    }
+
+    void aNewCardAfterALostConnectionIsStoredAgainOnlyWhenAsked()
+    {
+        if (!testsupport::FirebirdServer::isInstalled())
+            QSKIP("the Firebird server package is not installed");
+        testsupport::FirebirdServer server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        const QString name = testsupport::createServerFirm(server);
+        data::FirmDatabase a;
+        testsupport::openOnServer(a, server, name);
+        const bool ran = testsupport::whileModal<QDialog>(
+            [&] { clients::ClientDialog::open(nullptr, a, RecordMode::New); },
+            [&](QDialog* dialog) {
+                auto* nameEdit = dialog->findChild<widgets::DBTextEdit*>(u"nameEdit"_s);
+                nameEdit->setFocus();
+                testsupport::typeText(nameEdit, u"Yeni Müvekkil"_s);
+                server.stopKeepingData();
+                QVERIFY2(server.startAgain(), qPrintable(server.errorString()));
+                auto* save = dialog->findChild<QPushButton*>(u"saveButton"_s);
+                QTest::mouseClick(save, Qt::LeftButton); // meets the loss
+                widgets::MessageBox::queueAnswer(widgets::MessageBox::No);
+                QTest::mouseClick(save, Qt::LeftButton);
+                QVERIFY(widgets::MessageBox::shown().last().text.contains(u"yeniden yazılıp kaydedilsin mi"_s));
+                QVERIFY(dialog->isVisible());
+                widgets::MessageBox::queueAnswer(widgets::MessageBox::Yes);
+                QTest::mouseClick(save, Qt::LeftButton);
+                QVERIFY(!dialog->isVisible());
+            });
+        QVERIFY(ran);
+        QCOMPARE(testsupport::committedRows(a.database, u"select adi_unvani from muvekkil"_s),
+                 QList<QStringList>{{u"Yeni Müvekkil"_s}});
+        a.close();
+    }
+
     void deleteTakesTheLockThatEditTakes()
     {
         // A has Ali's card open: B's "Sil" on the clients tab is refused, and Ali stays. Once A

@@ -86,6 +86,7 @@ void Database::noteFailure(const Error& error)
     Firebird::IAttachment* dead = attachment_;
     attachment_ = nullptr;
     lost_ = true;
+    ++losses_;
     emit aboutToClose();
     dead->release();
 }

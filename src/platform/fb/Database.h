@@ -36,6 +36,8 @@ public:
     // Told of every failure of this connection's work: a lost connection is dropped (its
     // transactions and statements with it) so that the next use attaches afresh.
     void noteFailure(const Error& error);
+    // How many times this connection has been lost; work begun before a loss went with it.
+    int losses() const { return losses_; }
 
     // Removes the database this object names, through its server when it has one; the
     // connection is gone afterwards.
@@ -55,6 +57,7 @@ private:
     QString password_ = QString::fromLatin1(DefaultPassword);
     Firebird::IAttachment* attachment_ = nullptr;
     bool lost_ = false;
+    int losses_ = 0;
 };
 
 } // namespace fb

@@ -609,6 +609,21 @@ void Dataset::post()
     emit currentChanged(current_);
 }
 
+void Dataset::insertCurrentAgain()
+{
+    if (!isOpen() || current_ < 0 || state_ == State::Insert)
+        return;
+    std::vector<QVariant> values = isEditing() ? buffer_ : rows_.rowValues(current_);
+    const int position = current_;
+    rows_.removeRow(position);
+    current_ = rowCount() == 0 ? -1 : qMin(position, rowCount() - 1);
+    emit rowRemoved(position);
+    buffer_ = std::move(values);
+    oldValues_.clear();
+    insertPosition_ = position;
+    setState(State::Insert);
+}
+
 void Dataset::cancel()
 {
     if (!isEditing())

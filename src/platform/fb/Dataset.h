@@ -99,6 +99,9 @@ public:
     void append();          // begin a new record at the end
     void insert();          // begin a new record at the current position
     void edit();            // an empty dataset begins a new record instead
+    // The current row was stored in a transaction that is gone (a lost connection): it becomes a
+    // new record again, with what the edit buffer holds, for the next post to store.
+    void insertCurrentAgain();
     void post();
     void cancel();
     void remove();
