@@ -35,6 +35,12 @@ struct RecordWindow {
     QString secondField;             // what the second changes afterwards
 };
 
+// Starts the loopback server with a firm database on it; empty when it did not start.
+QString startWithFirm(testsupport::FirebirdServer& server)
+{
+    return server.start() ? testsupport::createServerFirm(server) : QString();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(RecordWindow)
@@ -71,8 +77,8 @@ private slots:
         if (!testsupport::FirebirdServer::isInstalled())
             QSKIP("the Firebird server package is not installed");
         testsupport::FirebirdServer server;
-        QVERIFY2(server.start(), qPrintable(server.errorString()));
-        const QString name = testsupport::createServerFirm(server);
+        const QString name = startWithFirm(server);
+        QVERIFY2(!name.isEmpty(), qPrintable(server.errorString()));
         data::FirmDatabase a, b;
         for (data::FirmDatabase* db : {&a, &b})
             testsupport::openOnServer(*db, server, name);
@@ -125,8 +131,8 @@ private slots:
         if (!testsupport::FirebirdServer::isInstalled())
             QSKIP("the Firebird server package is not installed");
         testsupport::FirebirdServer server;
-        QVERIFY2(server.start(), qPrintable(server.errorString()));
-        const QString name = testsupport::createServerFirm(server);
+        const QString name = startWithFirm(server);
+        QVERIFY2(!name.isEmpty(), qPrintable(server.errorString()));
         data::FirmDatabase a, b;
         testsupport::openOnServer(a, server, name);
         testsupport::executeCommitted(a.database, u"insert into muvekkil (id, adi_unvani, tel) values (1, 'Ali', '1')"_s);
@@ -168,8 +174,8 @@ private slots:
         if (!testsupport::FirebirdServer::isInstalled())
             QSKIP("the Firebird server package is not installed");
         testsupport::FirebirdServer server;
-        QVERIFY2(server.start(), qPrintable(server.errorString()));
-        const QString name = testsupport::createServerFirm(server);
+        const QString name = startWithFirm(server);
+        QVERIFY2(!name.isEmpty(), qPrintable(server.errorString()));
         data::FirmDatabase a;
         testsupport::openOnServer(a, server, name);
         const bool ran = testsupport::whileModal<QDialog>(
