@@ -82,13 +82,15 @@ void guardDeletes(fb::Database& database)
     transaction.commit();
 }
 
-// Version 5: a movement or case file cannot point at a client or case file that is not there,
+// Version 5: a movement or case file cannot point at a client, case file or reference entry that
+// is not there (reference entries are checked by triggers, firm-reference-guards.sql),
 // whoever writes it, and a client or case file cannot be deleted while another workstation's
 // uncommitted row points at it (the engine's foreign keys see those rows; a trigger would not).
 // Rows already pointing nowhere keep their key: a stand-in client or case file is made for it,
 // so nothing is dropped and the user sees them again, named as deleted.
 void addForeignKeys(fb::Database& database)
 {
+    fb::runScript(&database, resourceScript(u"firm-reference-guards.sql"_s));
     struct Reference {
         QString table, column, parent, constraint, index, standIn;
     };

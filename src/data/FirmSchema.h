@@ -13,7 +13,8 @@ namespace firmschema {
 // 3: the ascending (TARIH, ID) index of movements, which streamed listings read in, and
 //    balance rows without indexes, summed by the lists in one read.
 // 4: triggers that refuse to delete a client, case file or reference entry still in use.
-// 5: foreign keys from case files and movements to their client and case file.
+// 5: foreign keys from case files and movements to their client and case file; triggers that refuse
+//    a reference entry that is not there.
 inline constexpr int CurrentVersion = 5;
 
 int version(fb::Database& database);

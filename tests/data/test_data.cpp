@@ -334,7 +334,6 @@ private slots:
             {paid, u"300"_s, 2, 0, 30000},
             {QVariant(), u"99"_s, QVariant(), 0, 0},  // no type: nothing either side, but never null
             {fee, QString(), 1, 0, 0},               // no amount
-            {qlonglong(9999), u"5"_s, QVariant(), 0, 0}, // a type that does not exist
         };
         for (const Case& c : cases) {
             addRow(m, {{u"ISLEM_TURU"_s, c.type}, {u"TUTAR"_s, c.amount}});
@@ -565,6 +564,29 @@ private slots:
             QVERIFY2(e.message().contains(u"silinemez"_s), qPrintable(e.message()));
         }
         QCOMPARE(scalar(db_->database, count), 1);
+    }
+
+    void aMissingReferenceEntryIsRefused()
+    {
+        // As when an entry was deleted on another workstation while a card had it chosen.
+        open();
+        sql(u"insert into muvekkil (id, adi_unvani) values (1, 'Ali')"_s);
+        sql(u"insert into dosya (id, muvekkil_id) values (1, 1)"_s);
+        sql(u"insert into dosya_hareket (id, muvekkil_id) values (1, 1)"_s);
+        for (const QString& write : {u"update muvekkil set muvekkil_grup = 77 where id = 1"_s,
+                                     u"insert into dosya (id, personel_id) values (2, 77)"_s,
+                                     u"update dosya set mahkeme_id = 77 where id = 1"_s,
+                                     u"insert into dosya_hareket (id, islem_turu) values (2, 77)"_s,
+                                     u"update dosya_hareket set islem_turu_detay = 77 where id = 1"_s,
+                                     u"update dosya_hareket set personel_id = 77 where id = 1"_s}) {
+            try {
+                sql(write);
+                QFAIL(qPrintable(write));
+            } catch (const fb::Error& e) {
+                QVERIFY2(e.message().startsWith(u"Seçilen"_s) && e.message().contains(u"artık yok"_s),
+                         qPrintable(e.message()));
+            }
+        }
     }
 
     // --- the streamed movement listing
