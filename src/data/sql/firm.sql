@@ -10,7 +10,9 @@
   Every column but ID is nullable: the program stores a new, empty row the
   moment a card opens and fills it in afterwards. The program draws ID
   itself with gen_id, so no trigger fills it. References between tables are
-  plain integers read with outer joins. No foreign keys are declared.
+  plain integers read with outer joins. The program's schema upgrade adds
+  what guards them: foreign keys to clients and case files, and triggers for
+  the reference lists and for deletes.
 */
 
 CREATE GENERATOR GEN_MUVEKKIL_GRUP_ID;
