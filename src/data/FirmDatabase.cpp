@@ -86,26 +86,30 @@ FirmDatabase::FirmDatabase(QObject* parent) : QObject(parent)
         QString select;
         const StatementTemplate* statements;
         const char* generator;
+        bool ownRowOnly = false; // a record window's: reads its own row alone, the key in parameter ID
     };
     const QString selectClient = u"select * from MUVEKKIL"_s;
+
     const Recipe recipes[] = {
         {&clients.list, listTransaction, clientSelect(), &Muvekkil, nullptr},
-        {&clients.record, cardTransaction, selectClient, &Muvekkil, "GEN_MUVEKKIL_ID"},
+        {&clients.record, cardTransaction, selectClient, &Muvekkil, "GEN_MUVEKKIL_ID", true},
         {&clients.lookup, listTransaction, selectClient, &Muvekkil, "GEN_MUVEKKIL_ID"},
         {&clients.groups, listTransaction, u"select * from muvekkil_grup"_s, &MuvekkilGrup, "GEN_MUVEKKIL_GRUP_ID"},
-        {&caseFiles.record, cardTransaction, caseFileSelect(), &Dosya, "GEN_DOSYA_ID"},
+        {&caseFiles.record, cardTransaction, caseFileSelect(), &Dosya, "GEN_DOSYA_ID", true},
         {&caseFiles.list, listTransaction, caseFileSelect(), &Dosya, nullptr},
         {&references.staff, cardTransaction, u"select * from personel"_s, &Personel, "GEN_PERSONEL_ID"},
         {&references.courts, cardTransaction, u"select * from mahkeme"_s, &Mahkeme, "GEN_MAHKEME_ID"},
         {&references.movementTypes, cardTransaction, u"select * from islem_turu"_s, &IslemTuru, "GEN_ISLEM_TURU_ID"},
         {&references.actionTypes, cardTransaction, u"select * from islem_turu_detay"_s, &IslemTuruDetay,
          "GEN_ISLEM_TURU_DETAY_ID"},
-        {&movements.record, cardTransaction, movementSelect(), &DosyaHareket, "GEN_DOSYA_HAREKET_ID"},
+        {&movements.record, cardTransaction, movementSelect(), &DosyaHareket, "GEN_DOSYA_HAREKET_ID", true},
         {&movements.list, listTransaction, movementSelect(), &DosyaHareket, nullptr},
     };
     for (const Recipe& r : recipes) {
         fb::Dataset* ds = makeDataset(r.statements->table, r.transaction, r.select);
         r.statements->applyTo(ds);
+        if (r.ownRowOnly)
+            ds->setSelectSql(r.select + u"\nwhere %1.ID = :ID"_s.arg(r.statements->table));
         if (r.generator)
             ds->setGenerator(QString::fromLatin1(r.generator));
         *r.target = ds;

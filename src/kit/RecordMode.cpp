@@ -5,18 +5,34 @@
 
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace kit {
+
+namespace {
+
+constexpr qint64 NoKey = -1; // keys come from generators, from 1 on
+
+// Reads the record's own row alone, whatever the size of its table; no key reads none.
+void openOwnRow(fb::Dataset& record, qint64 key)
+{
+    record.close();
+    record.setParam(u"ID"_s, key);
+    record.open();
+}
+
+} // namespace
 
 void prepareRecord(fb::Dataset& record, RecordMode mode, qint64 key)
 {
     switch (mode) {
     case RecordMode::New:
-        record.open();
+        openOwnRow(record, NoKey);
         record.append();
         record.post();
         break;
     case RecordMode::Copy: {
-        record.open();
+        openOwnRow(record, key);
         record.locateKey(key);
         const int keyField = record.fieldIndex(record.keyField());
         std::vector<QVariant> source;
@@ -31,7 +47,7 @@ void prepareRecord(fb::Dataset& record, RecordMode mode, qint64 key)
         break;
     }
     case RecordMode::Edit:
-        record.open();
+        openOwnRow(record, key);
         record.locateKey(key);
         lockCurrentRow(record);
         record.edit();
@@ -39,7 +55,7 @@ void prepareRecord(fb::Dataset& record, RecordMode mode, qint64 key)
     case RecordMode::View:
         record.close();
         record.setCanModify(false);
-        record.open();
+        openOwnRow(record, key);
         record.locateKey(key);
         break;
     }

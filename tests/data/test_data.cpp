@@ -354,6 +354,7 @@ private slots:
         db_->references.movementTypes->field(u"BORC_ALACAK"_s).setValue(2);
         db_->references.movementTypes->post();
         QCOMPARE(scalar(db_->database, u"select count(*) from dosya_hareket"_s), 0); // nothing committed yet
+        m->setParam(u"ID"_s, first); // the editor reads its own row
         m->refresh();
         QVERIFY(m->locateKey(first));
         QCOMPARE(m->field(u"BORCU"_s).asCents(), 125050);
@@ -998,6 +999,7 @@ private slots:
         first.clients.record->field(u"ADI_UNVANI"_s).setString(u"Ali Bey"_s);
         first.clients.record->post(); // stored, not committed
 
+        second.clients.record->setParam(u"ID"_s, id); // the card reads its own row
         second.clients.record->open();
         QVERIFY(second.clients.record->locateKey(id));
         second.clients.record->edit();
@@ -1017,6 +1019,7 @@ private slots:
         first.cardTransaction->commitRetaining();
         second.clients.record->post();
         second.cardTransaction->commitRetaining();
+        first.clients.record->setParam(u"ID"_s, id);
         first.clients.record->refresh();
         QCOMPARE(first.clients.record->field(u"ADI_UNVANI"_s).asString(), u"Ali Efendi"_s);
         first.close();

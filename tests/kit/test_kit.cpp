@@ -1,5 +1,6 @@
 // The shared window kit on a real firm database.
 #include "ServerFirm.h"
+#include "Committed.h"
 #include "Modal.h"
 #include "OpenFirm.h"
 
@@ -68,6 +69,35 @@ private slots:
         QCOMPARE(a.field(u"TEL"_s).asString(), u"0212 555 00 00"_s);
         first.close();
         second.close();
+    }
+
+    void recordWindowsReadTheirOwnRowAlone()
+    {
+        // Ten rows in each table; a window's record holds its own row in every mode, and "Kopyala"
+        // the row it copies beside the copy.
+        testsupport::OpenFirm firm;
+        data::FirmDatabase& db = *firm.db;
+        for (int i = 1; i <= 10; ++i)
+            for (const QString& sql : {u"insert into muvekkil (id, adi_unvani) values (%1, 'M%1')"_s,
+                                       u"insert into dosya (id, dosya_no, muvekkil_id) values (%1, 'D%1', %1)"_s,
+                                       u"insert into dosya_hareket (id, muvekkil_id, dosya_id) values (%1, %1, %1)"_s})
+                testsupport::executeCommitted(db.database, sql.arg(i));
+        for (const QString& generator : {u"GEN_MUVEKKIL_ID"_s, u"GEN_DOSYA_ID"_s, u"GEN_DOSYA_HAREKET_ID"_s})
+            testsupport::executeCommitted(db.database, u"alter sequence %1 restart with 100"_s.arg(generator));
+        const QList<QPair<kit::RecordMode, int>> modes{
+            {kit::RecordMode::New, 1}, {kit::RecordMode::Copy, 2}, {kit::RecordMode::Edit, 1}, {kit::RecordMode::View, 1}};
+        for (fb::Dataset* record : {db.clients.record, db.caseFiles.record, db.movements.record}) {
+            for (const auto& [mode, rows] : modes) {
+                kit::prepareRecord(*record, mode, 7);
+                QCOMPARE(record->rowCount(), rows);
+                if (mode != kit::RecordMode::New)
+                    QCOMPARE(record->rows().integer(0, record->fieldIndex(u"ID"_s)), 7);
+                record->cancel();
+                db.cardTransaction->rollback();
+                record->close();
+                record->setCanModify(true);
+            }
+        }
     }
 
     void balanceDetailShowsEveryRowWithoutScrolling()

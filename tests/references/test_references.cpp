@@ -332,6 +332,7 @@ private slots:
         }
         QCOMPARE(committed(u"select adi_unvani from personel"_s), QStringList{u"Kaydedilen"_s});
         QVERIFY(committed(u"select adi_unvani from muvekkil"_s).isEmpty()); // not committed by the editor
+        db_->clients.record->setParam(u"ID"_s, db_->clients.record->field(u"ID"_s).value()); // its own row
         db_->clients.record->refresh();
         QCOMPARE(db_->clients.record->rowCount(), 1); // nor rolled back
         db_->cardTransaction->commit();
