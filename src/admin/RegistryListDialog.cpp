@@ -191,11 +191,8 @@ void RegistryListDialog::focusFirstEditor()
 
 bool RegistryListDialog::lockCurrentRow()
 {
-    if (!kit::lockCurrentRowOrWarn(this, *dataset_))
-        return false;
-    // The lock lives until "Kaydet" or "Vazgeç": the transaction must not end as one that only read.
-    registry_.transaction->markWritten();
-    return true;
+    // Held until "Kaydet" or "Vazgeç": the lock counts as a write, so no read ends the transaction.
+    return kit::lockCurrentRowOrWarn(this, *dataset_);
 }
 
 void RegistryListDialog::addRecord(const std::function<void(fb::Dataset&)>& fill)

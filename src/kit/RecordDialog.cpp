@@ -194,7 +194,7 @@ bool RecordDialog::retakeEditedRow()
     record_.edit();
     bool changedElsewhere = false;
     for (int i = 0; i < record_.fieldCount(); ++i) {
-        if (record_.column(i).relation.compare(record_.updateTable(), Qt::CaseInsensitive) != 0)
+        if (!record_.isUpdateTableColumn(i))
             continue;
         const size_t c = size_t(i);
         changedElsewhere = changedElsewhere || stored[c] != readValues_[c];

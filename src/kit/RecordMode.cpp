@@ -40,7 +40,7 @@ void prepareRecord(fb::Dataset& record, RecordMode mode, qint64 key)
             source.push_back(record.field(i).value());
         record.append();
         for (int i = 0; i < record.fieldCount(); ++i)
-            if (i != keyField && record.column(i).relation.compare(record.updateTable(), Qt::CaseInsensitive) == 0)
+            if (i != keyField && record.isUpdateTableColumn(i))
                 record.field(i).setValue(source[size_t(i)]);
         record.post();
         record.edit();

@@ -50,6 +50,12 @@ public:
     const QString& generator() const { return generator_; }
     void setUpdateTable(const QString& table) { updateTable_ = table; }
     const QString& updateTable() const { return updateTable_; }
+    // Whether `column` comes from the table this dataset writes, not from a joined one.
+    bool isUpdateTableColumn(int column) const
+    {
+        return column >= 0 && column < fieldCount()
+               && fields_[size_t(column)].relation.compare(updateTable_, Qt::CaseInsensitive) == 0;
+    }
     // Select parameters (":NAME" in the select text), applied at every open.
     void setParam(const QString& name, const QVariant& value);
     // The parameter `param` of the select text follows `masterField` of the master's current
